@@ -1,0 +1,92 @@
+// The one game record: board, counters, history, search tables and settings.
+#pragma once
+
+#include <cstdint>
+
+namespace tulka {
+
+using Square = std::uint8_t;     // index into board: 22 + 10 * row + column
+using CellValue = std::uint8_t;  // see the cell codes below
+using Side = std::uint8_t;       // 0 = O, 1 = X
+using Score = std::uint16_t;     // 0x8000 is even; compared unsigned
+
+inline constexpr Side kO = 0;
+inline constexpr Side kX = 1;
+
+inline constexpr CellValue kEmpty = 0;
+inline constexpr CellValue kOPiece = 1;
+inline constexpr CellValue kXPiece = 2;
+inline constexpr CellValue kBlocked = 4;
+inline constexpr CellValue kOffBoard = 12;
+
+inline constexpr int kBoardCells = 133;
+inline constexpr Square kFirstSquare = 22;   // A1
+inline constexpr Square kCentreSquare = 66;  // E5
+inline constexpr Square kLastSquare = 110;   // I9
+inline constexpr Square kNoSquare = 0;       // from-square of a grow move or a pass
+inline constexpr Square kPassSquare = 1;     // to-square of a pass
+
+// A game may run to kMaxGameMoves moves, so the move number always fits the
+// status panel's three digits; the slots above it give a search at the last
+// move room for its trial moves and the recorded line its closing 0.
+inline constexpr std::uint16_t kMaxGameMoves = 999;
+inline constexpr std::uint16_t kMaxSearchPlies = 9;
+inline constexpr int kHistorySlots = 1024;
+static_assert(kMaxGameMoves + kMaxSearchPlies + 1 <= kHistorySlots);
+
+inline constexpr int kTextBufferSize = 256;
+
+struct GameState {
+    // Board and position counters.
+    CellValue board[kBoardCells] = {};
+    std::uint8_t adjacentCount[2][256] = {};
+    std::uint8_t jumpSourceCount[2][256] = {};
+    std::uint8_t openNeighbourCount[kBoardCells] = {};
+    std::uint8_t moveCount[2] = {};
+    std::uint8_t enclosedCount[2] = {};
+    std::uint8_t pieceCount[2] = {};
+    std::uint8_t blockedCount = 0;
+    std::uint8_t displayUpdates = 0;
+
+    // The current move, the side to move and the move history.
+    Square currentFrom = 0;
+    Square currentTo = 0;
+    std::uint8_t currentFlips = 0;
+    Side sideToMove = kO;
+    std::uint16_t moveNumber = 0;
+    Square historyFrom[kHistorySlots] = {};
+    Square historyTo[kHistorySlots] = {};
+    std::uint8_t historyFlips[kHistorySlots] = {};
+
+    // Search tables and evaluation flags.
+    Square pvTo[16][16] = {};
+    Square pvFrom[16][16] = {};
+    Square bestTo[32] = {};
+    Square bestFrom[32] = {};
+    std::uint8_t remainingDepth = 0;
+    std::uint8_t phaseFlag = 0;
+    std::uint8_t variantFlag = 0;
+
+    // Computer settings.
+    std::uint8_t computerLevel[2] = {0, 0};
+    std::uint8_t computerVariant[2] = {0, 0};
+    std::uint8_t selectedLevel = 1;
+    std::uint8_t selectedVariant = 0;
+    std::uint8_t showAnalysis = 0;
+    std::uint16_t beepMillis = 1;
+
+    // Display and input.
+    std::uint8_t cellColumn = 0;
+    std::uint8_t cellRow = 0;
+    Square cursorSquare = kCentreSquare;
+    std::uint8_t flashMoves = 1;
+
+    // Line entry.
+    char textBuffer[kTextBufferSize] = {};
+    std::uint16_t textLength = 0;
+};
+
+// The single, statically allocated game record.
+extern GameState game;
+
+}  // namespace tulka

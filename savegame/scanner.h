@@ -1,0 +1,24 @@
+// The saved-game reader: a byte scanner that finds numbered entries anywhere in
+// a file and makes each one that is legal in the position at hand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tulka {
+
+struct MoveScanner {
+    std::uint8_t state = 0;
+    std::int16_t entryNumber = 0;
+};
+
+// Advances the scanner by one byte of a saved game, making the entry it completes when legal.
+void scanByte(MoveScanner& scanner, std::uint8_t byte);
+
+// Takes back every move, hands both sides to the user and empties the recorded line.
+void startReplay();
+
+// Replays the entries of a whole saved game onto the position before move 1.
+void replaySavedGame(const std::uint8_t* bytes, std::size_t length);
+
+}  // namespace tulka

@@ -1,0 +1,159 @@
+#include "ui/display.h"
+
+#include <bit>
+
+#include "engine/board.h"
+#include "ui/console.h"
+
+namespace tulka {
+
+namespace {
+
+struct Glyph {
+    char character;
+    std::uint8_t colour;  // 0: keep the colour in effect
+};
+
+// Glyphs by cell value AND 7.
+constexpr Glyph kGlyphs[8] = {
+    {'.', kDarkGrey}, {'o', kLightRed}, {'x', kLightBlue}, {'?', 0},
+    {'#', 0},         {'?', 0},         {'?', 0},          {'?', 0},
+};
+
+// The three alternate neighbours of E5 that mark a pass.
+constexpr Square kPassMarks[3] = {65, 56, 77};
+
+constexpr int kFlashSteps = 6;
+constexpr std::uint16_t kFlashStepMillis = 100;
+constexpr std::uint16_t kErrorToneHertz = 440;
+constexpr std::uint16_t kErrorToneMillis = 25;
+
+void putText(const char* text) {
+    while (*text) putChar(*text++);
+}
+
+void putChars(char c, int count) {
+    for (int i = 0; i < count; ++i) putChar(c);
+}
+
+}  // namespace
+
+void locateCell(Square square) {
+    const int t = square - 22;
+    game.cellColumn = static_cast<std::uint8_t>(2 * (t % 10) - t / 10 + 6);
+    game.cellRow = static_cast<std::uint8_t>(t / 10 + 2);
+}
+
+void drawBrackets(bool on) {
+    moveCursor(game.cellColumn - 1, game.cellRow);
+    putChar(on ? '(' : ' ');
+    moveCursor(game.cellColumn + 1, game.cellRow);
+    putChar(on ? ')' : ' ');
+    moveCursor(game.cellColumn, game.cellRow);
+}
+
+void drawCell(CellValue value) {
+    moveCursor(game.cellColumn, game.cellRow);
+    const Glyph& glyph = kGlyphs[value & 7];
+    if (glyph.colour) setTextColour(glyph.colour);
+    putChar(glyph.character);
+    setTextColour(kLightGrey);
+}
+
+void printSquareName(Square square) {
+    for (char c : squareName(square)) putChar(c);
+}
+
+void drawScreen() {
+    clearScreen();
+    setTextAttribute(kDarkGrey);
+    moveCursor(33, 1);
+    putText("TULKA 1.5");
+    setTextAttribute(kLightGrey);
+    for (int square = kFirstSquare; square <= kLastSquare; ++square) {
+        if (game.board[square] & 8) continue;
+        locateCell(static_cast<Square>(square));
+        drawBrackets(false);
+        drawCell(game.board[square]);
+    }
+}
+
+void errorBeep() {
+    toneOn(kErrorToneHertz);
+    delayMillis(kErrorToneMillis);
+    toneOff();
+}
+
+void flashMove() {
+    if (!game.flashMoves) return;
+    for (int step = 1; step <= kFlashSteps; ++step) {
+        const bool on = step % 2 == 1;
+        if (game.currentTo == kPassSquare) {
+            for (Square mark : kPassMarks) {
+                locateCell(mark);
+                drawBrackets(on);
+            }
+        } else {
+            if (game.currentFrom != kNoSquare) {
+                locateCell(game.currentFrom);
+                drawBrackets(on);
+            }
+            locateCell(game.currentTo);
+            drawBrackets(on);
+        }
+        delayMillis(kFlashStepMillis);
+    }
+}
+
+void drawStatus() {
+    const char letter = game.sideToMove == kO ? 'O' : 'X';
+    setTextColour(game.sideToMove == kO ? kLightRed : kLightBlue);
+    for (int row = 1; row <= 4; ++row) {
+        moveCursor(22, row);
+        putChars(letter, 9);
+    }
+    setTextColour(kLightRed);
+    moveCursor(22, 6);
+    printFormatted("O  %2d pts  %2d ins  %3d mov", game.pieceCount[kO], game.enclosedCount[kO],
+                   game.moveCount[kO]);
+    setTextColour(kLightBlue);
+    moveCursor(22, 8);
+    printFormatted("X  %2d pts  %2d ins  %3d mov", game.pieceCount[kX], game.enclosedCount[kX],
+                   game.moveCount[kX]);
+    setTextColour(kLightGrey);
+    moveCursor(22, 10);
+    printFormatted("%3d ", game.moveNumber);
+    if (game.moveNumber == 0) {
+        putChars(' ', 8);
+    } else {
+        const int n = game.moveNumber - 1;
+        printSquareName(game.historyFrom[n]);
+        putChar(game.historyFrom[n] != kNoSquare ? '-' : ' ');
+        printSquareName(game.historyTo[n]);
+        putChar(' ');
+        const std::uint8_t flips = game.historyFlips[n] & 63;
+        if (flips == 0) {
+            putChars(' ', 2);
+        } else {
+            putChar('+');
+            putChar(static_cast<char>('0' + std::popcount(flips)));
+        }
+    }
+    moveCursor(33, 4);
+    if (game.moveCount[kO] == 0 && game.moveCount[kX] == 0) {
+        if (game.pieceCount[kO] == game.pieceCount[kX]) {
+            setTextColour(kYellow);
+            putText("DRAW!");
+        } else if (game.pieceCount[kO] > game.pieceCount[kX]) {
+            setTextColour(kLightRed);
+            putText("O WINS!");
+        } else {
+            setTextColour(kLightBlue);
+            putText("X WINS!");
+        }
+        setTextColour(kLightGrey);
+    }
+    putChars(' ', 15);
+}
+
+}  // namespace tulka

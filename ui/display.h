@@ -1,0 +1,32 @@
+// The board, the status panel and the two short signals.
+#pragma once
+
+#include "engine/game_state.h"
+
+namespace tulka {
+
+// Sets the located cell to the screen position of the square.
+void locateCell(Square square);
+
+// Draws (on) or erases the bracket pair around the located cell.
+void drawBrackets(bool on);
+
+// Draws the glyph of the cell value at the located cell.
+void drawCell(CellValue value);
+
+// Writes the square's two-character name at the text cursor.
+void printSquareName(Square square);
+
+// Clears the screen and draws the title and every board cell.
+void drawScreen();
+
+// Sounds the rejection tone.
+void errorBeep();
+
+// Blinks the squares of currentFrom/currentTo when flashMoves is set.
+void flashMove();
+
+// Redraws the status panel: turn, counters, move number, last move and result.
+void drawStatus();
+
+}  // namespace tulka

@@ -1,0 +1,59 @@
+// The in-memory console: an 80x25 screen of characters and attributes, a queue
+// of scripted keys, a virtual millisecond clock and a log of tones. Tests and
+// the headless engine program link it in place of the terminal.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace tulka::memory_console {
+
+struct Tone {
+    std::uint16_t hertz;
+    std::uint64_t startMillis;
+    std::uint64_t millis;
+};
+
+// Blanks the screen, empties the key queue and the tone log and sets the clock to 0.
+void reset();
+
+// Queues key values: an ordinary key as its code, an extended key as scan code * 256.
+void pushKeys(std::initializer_list<std::uint16_t> keyValues);
+void pushKey(std::uint16_t keyValue);
+
+// Queues a key that only becomes visible once keyWaiting has been asked the given
+// number of times more, as if it were pressed while the program works.
+void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue);
+
+// Returns the number of key codes still queued.
+std::size_t keysQueued();
+
+// Returns how often keyWaiting has been asked.
+std::uint64_t keyPolls();
+
+// Returns the character and attribute of the cell at a 1-based column and row.
+char charAt(int column, int row);
+std::uint8_t attributeAt(int column, int row);
+std::uint8_t colourAt(int column, int row);
+
+// Returns the 80 characters of a 1-based row.
+std::string rowText(int row);
+
+// Returns the characters from column to column + length - 1 of a row.
+std::string textAt(int column, int row, int length);
+
+int cursorColumn();
+int cursorRow();
+
+// Returns the virtual clock, advanced only by delayMillis.
+std::uint64_t clockMillis();
+
+// Returns the tones sounded so far, each with its start time and length.
+const std::vector<Tone>& tones();
+
+// Returns the number of error beeps (440 Hz tones) sounded so far.
+int errorBeepCount();
+
+}  // namespace tulka::memory_console
