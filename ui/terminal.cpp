@@ -220,7 +220,7 @@ void suspend() {
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
     std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);
+    kill(0, SIGTSTP);  // the whole process group, as the terminal itself would stop it
     catchSignal(SIGTSTP, onSignal);
     continueSignal = 0;
     paint(true);  // the refresh after endwin puts the terminal back in the program's mode
@@ -230,6 +230,7 @@ void suspend() {
 void serviceSignals() {
     if (endSignal != 0) {
         const int signal = endSignal;
+        moveCursor(1, 13);  // the shell goes on below the board
         closeTerminal();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
@@ -343,8 +344,11 @@ const char* openTerminal() {
         return problem;
     }
     terminal.open = true;
-    // No alternate screen: the final board stays visible after the game.
-    putp(exit_ca_mode);
+    // No alternate screen: the final board stays visible after the game. newterm
+    // has already asked for it, so leave it as soon as it is entered.
+    refresh();
+    if (exit_ca_mode != nullptr) tputs(exit_ca_mode, 1, writeCharacter);
+    std::fflush(stdout);
     enter_ca_mode = nullptr;
     exit_ca_mode = nullptr;
 
