@@ -112,6 +112,7 @@ struct Terminal {
     int emptyReads = 0;       // reads that found nothing although input was signalled
     std::uint16_t aheadKey = 0;     // a key value keyWaiting read, not taken yet
     std::uint8_t pendingScan = 0;   // scan code due after readKey gave 0
+    bool canSuspend = false;  // someone can continue the program after Ctrl-Z
     bool linuxConsole = false;
     bool bellChanged = false;
     std::uint16_t toneHertz = 0;    // a tone to ring on the Linux console, 0 none
@@ -146,11 +147,16 @@ void onCrash(int signal) {
     std::raise(signal);
 }
 
-void catchSignal(int signal, void (*handler)(int)) {
+// Returns whether the handler is now installed: a signal the program was
+// started with ignored (nohup, no job control) stays ignored.
+bool catchSignal(int signal, void (*handler)(int)) {
     struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    if (action.sa_handler == SIG_IGN) return false;
     action.sa_handler = handler;  // no SA_RESTART: a signal ends the wait for input
+    action.sa_flags = 0;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    return sigaction(signal, &action, nullptr) == 0;
 }
 
 // Returns the ncurses rendition of a PC text attribute: a colour pair, with bold
@@ -267,7 +273,7 @@ std::uint16_t keyValueOf(int key) {
             terminal.quitting = true;
             return 0;
         }
-        if (key == terminal.saved.c_cc[VSUSP]) {
+        if (key == terminal.saved.c_cc[VSUSP] && terminal.canSuspend) {
             suspend();
             return 0;
         }
@@ -336,7 +342,8 @@ const char* openTerminal() {
     // Each change to the terminal comes after the means to undo it.
     tcgetattr(STDIN_FILENO, &terminal.saved);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) catchSignal(signal, onCrash);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) catchSignal(signal, onSignal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCONT}) catchSignal(signal, onSignal);
+    terminal.canSuspend = catchSignal(SIGTSTP, onSignal);
     std::atexit(closeTerminal);
     use_tioctl(TRUE);
     if (newterm(nullptr, stdout, stdin) == nullptr) {

@@ -20,7 +20,7 @@ run() { tm send-keys -t t -l "$*"; tm send-keys -t t Enter; }
 fail() {
   echo "FAIL: $*"
   echo "--- the screen:"
-  screen
+  screen 2>/dev/null
   exit 1
 }
 
