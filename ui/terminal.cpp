@@ -100,25 +100,25 @@ struct Cell {
 };
 
 struct Terminal {
-    Cell cells[kScreenRows][kScreenColumns];
+    Cell cells[kScreenRows][kScreenColumns];  // the shadow screen
     int column = 1;
     int row = 1;
     std::uint8_t attribute = 7;
     bool open = false;
-    bool dirty = false;       // the shadow holds output not painted yet
-    bool tooSmall = false;    // the window is under 80x25: the size message shows
-    bool quitting = false;    // Ctrl-C or end of input: every key is Esc from now on
-    bool readNothing = true;  // the last read found no key
-    int emptyReads = 0;       // reads that found nothing although input was signalled
-    std::uint16_t aheadKey = 0;     // a key value keyWaiting read, not taken yet
-    std::uint8_t pendingScan = 0;   // scan code due after readKey gave 0
-    bool canSuspend = false;  // someone can continue the program after Ctrl-Z
+    bool dirty = false;           // the shadow holds output not painted yet
+    bool tooSmall = false;        // the window is under 80x25: the size message shows
+    bool quitting = false;        // Ctrl-C or end of input: every key is Esc from now on
+    bool readNothing = true;      // the last read found no key
+    int emptyReads = 0;           // waits that saw input but no key came of it
+    std::uint16_t aheadKey = 0;   // a key value keyWaiting read, not taken yet
+    std::uint8_t pendingScan = 0; // scan code due after readKey gave 0
+    bool canSuspend = false;      // someone can continue the program after Ctrl-Z
     bool linuxConsole = false;
-    bool bellChanged = false;
-    std::uint16_t toneHertz = 0;    // a tone to ring on the Linux console, 0 none
-    short pairs[16][8] = {};
+    bool bellChanged = false;     // the Linux console's bell needs its settings back
+    std::uint16_t toneHertz = 0;  // a tone to ring on the Linux console, 0 none
+    short pairs[16][8] = {};      // colour pair of each foreground and background, 0 none yet
     short pairsUsed = 0;
-    termios saved{};
+    termios saved{};              // the tty modes as the program found them
     Clock::time_point lastPaint{};
     Clock::time_point lastPoll{};
 };
@@ -130,6 +130,7 @@ volatile std::sig_atomic_t endSignal = 0;
 volatile std::sig_atomic_t suspendSignal = 0;
 volatile std::sig_atomic_t continueSignal = 0;
 
+// Notes a signal for the waiting operations to act on.
 void onSignal(int signal) {
     switch (signal) {
         case SIGINT: interruptSignal = 1; break;
@@ -215,6 +216,7 @@ void paint(bool whole) {
     terminal.lastPaint = Clock::now();
 }
 
+// Follows a change of the window's size.
 void resized() {
     terminal.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
     paint(true);
