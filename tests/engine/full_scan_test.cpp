@@ -1,7 +1,6 @@
 // Random legal games checked against full board scans after every step.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -132,7 +131,6 @@ TEST(FullScan, RandomGamesFromTheStartKeepEveryCounterExact) {
         playRandomGame(rng, tally);
         if (HasFatalFailure()) return;
     }
-    std::printf("moves %d passes %d takebacks %d edits %d\n", tally.moves, tally.passes, tally.takeBacks, tally.edits);
     EXPECT_GT(tally.moves, 8000);
 }
 
@@ -147,7 +145,6 @@ TEST(FullScan, RandomGamesFromEditedPositionsKeepEveryCounterExact) {
         playRandomGame(rng, tally);
         if (HasFatalFailure()) return;
     }
-    std::printf("moves %d passes %d takebacks %d edits %d\n", tally.moves, tally.passes, tally.takeBacks, tally.edits);
     // The edited positions must reach the rarer paths too.
     EXPECT_GT(tally.moves, 10000);
     EXPECT_GT(tally.passes, 0);

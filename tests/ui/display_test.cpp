@@ -246,10 +246,7 @@ TEST_F(Display, FlashMoveBlinksThreeTimesAndErasesItsBrackets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screen::reset();
-        for (int row = 1; row <= 12; ++row) {
-            moveCursor(1, row);
-            for (int column = 1; column <= kScreenColumns; ++column) putChar('Z');
-        }
+        for (int row = 1; row <= 12; ++row) fillRow(row, 1, kScreenColumns);
         game.currentFrom = c.from[0] ? at(c.from) : kNoSquare;
         game.currentTo = c.to[0] == '-' ? kPassSquare : at(c.to);
         flashMove();
@@ -269,13 +266,15 @@ TEST_F(Display, FlashMoveBlinksThreeTimesAndErasesItsBrackets) {
     }
 
     screen::reset();
+    fillRow(2, 1, 20);
+    fillRow(4, 1, 20);
     game.flashMoves = 0;
     game.currentFrom = at("A1");
     game.currentTo = at("C3");
     flashMove();
     EXPECT_EQ(0u, screen::clockMillis());
-    EXPECT_EQ(std::string(19, ' '), screen::textAt(1, 4, 19));
-    EXPECT_EQ(std::string(19, ' '), screen::textAt(1, 2, 19));
+    EXPECT_EQ(std::string(20, 'Z'), screen::textAt(1, 2, 20));
+    EXPECT_EQ(std::string(20, 'Z'), screen::textAt(1, 4, 20));
 }
 
 TEST_F(Display, ErrorBeepIsOneShortLowTone) {
