@@ -120,7 +120,7 @@ TEST_F(SavegameTest, LongGameFollowsTheLengthFormula) {
     ASSERT_EQ(bytes.size(), L + 6 + 24 * (m / 2) + 13 * (m % 2));
     EXPECT_EQ(bytes.substr(0, L + 6), "; " + comment + "\r\n\r\n");
     for (int k = 0; k <= m / 2; ++k) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%5d ", 2 * k + 1);
         EXPECT_EQ(bytes.substr(L + 6 + 24 * k, 6), number) << "line " << k;
     }
