@@ -32,6 +32,7 @@ struct SaveTarget {
     int fd = -1;
 };
 
+// Answers a file that cannot be used: two beeps, then FILE ERROR on row 12.
 void reportFileError() {
     errorBeep();
     errorBeep();
@@ -40,6 +41,7 @@ void reportFileError() {
     clearToLineEnd();
 }
 
+// Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
 
 void appendLineEnd() {

@@ -178,6 +178,20 @@ TEST_F(SavegameTest, TakenBackMovesAreSavedAndLoadPutsTheGameAtTheEnd) {
     EXPECT_EQ(game.moveNumber, 5);
 }
 
+TEST_F(SavegameTest, GameOfAnEditedPositionLoadsAsFarAsItStaysLegal) {
+    setUpForcedPass();
+    playLine("B2 -- A2");
+    save(dir / "edited.sav", "");
+    resetGame();
+    load(dir / "edited.sav");
+    EXPECT_EQ(recordedLine(), "B2");
+
+    resetGame();
+    setUpForcedPass();
+    load(dir / "edited.sav");
+    EXPECT_EQ(recordedLine(), "B2 -- A2");
+}
+
 TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
     playRandomGame(11, 60);
     save(dir / "twice.sav", "");
