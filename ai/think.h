@@ -5,6 +5,12 @@
 
 namespace tulka {
 
+// The number of trial moves the search has made since it was last set to 0.
+extern std::uint64_t searchNodes;
+
+// The score of the last iteration that think ran, for the side to move.
+extern Score thinkScore;
+
 // Returns the value of the position right after a trial move, for the side that made it.
 Score scoreAfterMove(Score alpha, Score beta);
 

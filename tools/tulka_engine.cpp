@@ -1,5 +1,6 @@
 // The headless engine program: move-tree counts, thinks and the benchmark,
 // printed in fixed formats for other programs to read.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/think.h"
 #include "engine/board.h"
+#include "engine/moves.h"
 #include "engine/game_state.h"
 #include "engine/perft.h"
 #include "savegame/scanner.h"
@@ -19,7 +22,8 @@ using namespace tulka;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tulka-engine perft DEPTH [FILE]\n");
+                 "usage: tulka-engine perft DEPTH [FILE]\n"
+                 "       tulka-engine think LEVEL [--variant 0|1] [FILE]\n");
     return 2;
 }
 
@@ -56,10 +60,53 @@ int runPerft(int argc, char** argv) {
     return 0;
 }
 
+// Returns the move as a saved game writes its fields, without padding.
+std::string moveText(Square from, Square to) {
+    std::string text;
+    if (from != kNoSquare) {
+        for (char c : squareName(from)) text += c;
+        text += '-';
+    }
+    for (char c : squareName(to)) text += c;
+    return text;
+}
+
+int runThink(int argc, char** argv) {
+    int level = 0;
+    int variant = 0;
+    const char* path = nullptr;
+    if (argc < 3 || !parseNumber(argv[2], 1, kMaxSearchPlies, level)) return usage();
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--variant") == 0) {
+            if (++i == argc || !parseNumber(argv[i], 0, 1, variant)) return usage();
+        } else if (path == nullptr) {
+            path = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (!setUpPosition(path)) return 1;
+    game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
+    searchNodes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    think(static_cast<std::uint8_t>(level));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    Score score = thinkScore;
+    if (game.sideToMove == kX) score = static_cast<Score>(-score);
+    std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
+                moveText(game.currentFrom, game.currentTo).c_str(), score,
+                static_cast<unsigned long long>(searchNodes), ms,
+                us > 0 ? static_cast<long long>(searchNodes * 1000000 / us) : 0LL);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "perft") == 0) return runPerft(argc, argv);
+    if (std::strcmp(argv[1], "think") == 0) return runThink(argc, argv);
     return usage();
 }
