@@ -2,6 +2,8 @@
 // position edited as the position editor would, and checks the game it leaves:
 // every table equals its full board scan, the recorded line is exactly the moves
 // made, and each of those moves replays legally from the position before move 1.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,19 +32,41 @@ void requireScanAgrees(const char* when) {
     std::abort();
 }
 
-// Applies one to eight editor changes (Ins or Del) to cells chosen from the selector.
-void editPosition(std::uint8_t selector) {
-    std::uint32_t seed = selector & 0x7F;
+// The 61 cells of the hexagon, in board order.
+constexpr auto kCells = [] {
+    std::array<Square, 61> cells{};
+    std::size_t n = 0;
+    for (int square = kFirstSquare; square <= kLastSquare; ++square)
+        if (isPlayable(square)) cells[n++] = static_cast<Square>(square);
+    return cells;
+}();
+
+// Applies one editor change: Ins when bit 7 is set, else Del, on a cell chosen by the low bits.
+void editCell(std::uint8_t code) {
+    const Square square = kCells[(code & 0x7F) % kCells.size()];
+    if (code & 0x80)
+        board_edit::insertAt(square);
+    else
+        board_edit::deleteAt(square);
+}
+
+// Edits the start position as the selector byte says and returns the number of
+// input bytes the edits used: 0x80 to 0xBF make one to eight changes chosen by a
+// fixed generator; 0xC0 to 0xFF take one change from each of the next
+// (selector AND 0x3F) bytes, so that any position can be built.
+std::size_t editPosition(std::uint8_t selector, const std::uint8_t* rest, std::size_t size) {
+    if (selector >= 0xC0) {
+        const std::size_t edits = std::min<std::size_t>(selector & 0x3F, size);
+        for (std::size_t i = 0; i < edits; ++i) editCell(rest[i]);
+        return edits;
+    }
+    std::uint32_t seed = selector & 0x3F;
     const int edits = 1 + (seed & 7);
     for (int i = 0; i < edits; ++i) {
         seed = seed * 1103515245u + 12345u;
-        const int cell = static_cast<int>((seed >> 16) % 89) + kFirstSquare;
-        if (!isPlayable(cell)) continue;
-        if ((seed >> 12) & 1)
-            board_edit::insertAt(static_cast<Square>(cell));
-        else
-            board_edit::deleteAt(static_cast<Square>(cell));
+        editCell(static_cast<std::uint8_t>(seed >> 16));
     }
+    return 0;
 }
 
 // Returns whether the move is legal for the side to move, judged from the cells
@@ -86,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game = GameState{};
     newGame();
     if (size > 0 && data[0] >= 0x80) {
-        editPosition(data[0]);
-        ++data;
-        --size;
+        const std::size_t used = 1 + editPosition(data[0], data + 1, size - 1);
+        data += used;
+        size -= used;
     }
     requireScanAgrees("after the edits");
     game.computerLevel[kO] = 1;
