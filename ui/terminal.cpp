@@ -195,11 +195,15 @@ void paint(bool whole) {
         erase();
     }
     if (terminal.tooSmall) {
-        char text[80];
-        const int length = std::snprintf(text, sizeof text, "Tulka needs %dx%d, this window is %dx%d",
-                                         kScreenColumns, kScreenRows, COLS, LINES);
+        char need[40];
+        char have[40];
+        std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kScreenRows);
+        std::snprintf(have, sizeof have, "this window is %dx%d", COLS, LINES);
         erase();
-        mvaddnstr(LINES / 2, std::max(0, (COLS - length) / 2), text, COLS);
+        for (const char* text : {need, have}) {
+            const int row = (LINES - 1) / 2 + (text == have ? 1 : 0);
+            mvaddnstr(row, std::max(0, (COLS - static_cast<int>(std::strlen(text))) / 2), text, COLS);
+        }
     } else {
         chtype line[kScreenColumns];
         for (int row = 0; row < kScreenRows; ++row) {

@@ -7,7 +7,8 @@ start_game
 before=$(colours)
 before_cursor=$(cursor)
 tm resize-window -t t -x 60 -y 20
-wait_for 'needs 80x25, this window is 60x20'
+wait_for '^ +Tulka needs 80x25,$'
+wait_for '^ +this window is 60x20$'
 keys Enter Down x Enter
 sleep 0.3
 tm resize-window -t t -x 80 -y 25
