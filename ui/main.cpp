@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "ui/game.h"
 
 int main() {
-    std::fputs("tulka: the terminal game is not built yet\n", stderr);
+    tulka::runGame();
     return 0;
 }
