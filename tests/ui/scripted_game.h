@@ -10,6 +10,7 @@
 
 #include "engine/board.h"
 #include "engine/game_state.h"
+#include "ui/console.h"
 #include "ui/display.h"
 #include "ui/game.h"
 #include "ui/keys.h"
