@@ -63,9 +63,10 @@ TEST_P(ComputerAgainstComputer, PlaysToTheEndOrMove200) {
     game.computerLevel[kO] = game.computerLevel[kX] = static_cast<std::uint8_t>(GetParam());
     runScript();
     EXPECT_TRUE(game.moveNumber == kComputerMoveLimit || isGameOver()) << game.moveNumber;
-    if (isGameOver())
+    if (isGameOver()) {
         EXPECT_TRUE(std::regex_match(memory_console::textAt(33, 4, 22),
                                      std::regex("(DRAW!|O WINS!|X WINS!) +")));
+    }
     EXPECT_EQ(game.computerLevel[game.sideToMove], 0);
     EXPECT_EQ(computerTones(), game.moveNumber - passesBelow(game.moveNumber));
     EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
