@@ -43,6 +43,7 @@ struct Snapshot {
 
 Snapshot snapshot() {
     Snapshot s;
+    std::memset(&s, 0, sizeof s);  // padding too, for the byte comparison
     std::memcpy(s.board, game.board, sizeof s.board);
     std::memcpy(s.moveCount, game.moveCount, sizeof s.moveCount);
     s.moveNumber = game.moveNumber;
