@@ -26,29 +26,41 @@ fail() {
 
 screen() { tm capture-pane -p -t e2e; }
 
-# Prints screen row N (1-based).
-row() { screen | sed -n "${1}p"; }
+# Prints screen row N (1-based), padded to 80 columns (capture-pane drops trailing blanks).
+row() { printf '%-80s' "$(screen | sed -n "${1}p")"; }
+
+# Prints screen row N with the cursor's brackets blanked, leaving only the glyphs.
+cells() { row "$1" | tr '()' '  '; }
 
 # Prints LENGTH characters of screen row ROW from COLUMN (1-based).
 text_at() { row "$2" | cut -c "$1-$(($1 + $3 - 1))"; }
 
-# Waits until LENGTH characters at COLUMN, ROW read TEXT; fails after the timeout.
-expect_text() {
-    local column=$1 row=$2 text=$3 what=$4 tries=0
-    while [ "$(text_at "$column" "$row" "${#text}")" != "$text" ]; do
+# Prints LENGTH glyph-row characters from COLUMN, brackets blanked.
+cells_at() { cells "$2" | cut -c "$1-$(($1 + $3 - 1))"; }
+
+# Waits until READER COLUMN ROW LENGTH prints TEXT; fails after the timeout.
+wait_for() {
+    local reader=$1 column=$2 row=$3 text=$4 what=$5 tries=0
+    while [ "$($reader "$column" "$row" "${#text}")" != "$text" ]; do
         tries=$((tries + 1))
         if [ "$tries" -ge 100 ]; then
-            fail "$what: expected '$text' at column $column, row $row, found '$(text_at "$column" "$row" "${#text}")'"
+            fail "$what: expected '$text' at column $column, row $row, found '$($reader "$column" "$row" "${#text}")'"
             return 1
         fi
         sleep 0.1
     done
 }
 
+# Waits for text on the screen, brackets included.
+expect_text() { wait_for text_at "$@"; }
+
+# Waits for board glyphs, whatever brackets stand between them.
+expect_cells() { wait_for cells_at "$@"; }
+
 keys() { tm send-keys -t e2e "$@"; }
 
-# Board rows 2 to 10, columns 1 to 19.
-board() { screen | sed -n '2,10p' | cut -c 1-19; }
+# Board rows 2 to 10, columns 1 to 19, glyphs only.
+board() { for r in 2 3 4 5 6 7 8 9 10; do cells "$r" | cut -c 1-19; done; }
 
 tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "env PS1='prompt\$ ' bash --norc --noprofile -i"
 tm set-option -t e2e status off >/dev/null
@@ -58,7 +70,7 @@ keys Enter
 
 # The start screen.
 expect_text 33 1 'TULKA 1.5' "title" || exit 1
-expect_text 1 2 '     o . . . x' "board row A at the start"
+expect_cells 1 2 '     o . . . x' "board row A at the start"
 expect_text 22 10 '  0 ' "move number 0"
 
 # O grows from A1 to B2: PgUp and Home walk the cursor from E5 to A2, Left to A1.
@@ -71,14 +83,14 @@ expect_text 26 11 'A1 A1' "selection line with A1 selected"
 expect_text 5 2 '(o)' "brackets around the selected piece"
 keys PgDn Enter
 expect_text 22 10 '  1    B2   ' "last-move field after O's grow"
-expect_text 1 3 '    . o' "B2 taken by O"
+expect_cells 1 3 '    . o' "B2 taken by O"
 
 # X grows from A5 to A4.
 keys Up Right Right Right Enter
 expect_text 26 11 'A5 A5' "X's piece A5 selected"
 keys Left Enter
 expect_text 22 10 '  2    A4   ' "last-move field after X's grow"
-expect_text 1 2 '     o . . x x' "A4 taken by X"
+expect_cells 1 2 '     o . . x x' "A4 taken by X"
 before_computer=$(board)
 
 # Level 2, then Space: the computer makes O's move at once.
@@ -97,18 +109,18 @@ fi
 # Ins is refused mid-game; back at move 0 Ins and Del edit the cursor's cell (A4).
 keys IC
 sleep 0.3
-expect_text 1 2 '     o . . x x' "Ins refused after the first move"
+expect_cells 1 2 '     o . . x x' "Ins refused after the first move"
 keys C-PPage
 expect_text 22 10 '  0 ' "Ctrl-PgUp back to move 0"
-expect_text 1 2 '     o . . . x' "start position after Ctrl-PgUp"
+expect_cells 1 2 '     o . . . x' "start position after Ctrl-PgUp"
 keys IC
-expect_text 12 2 'o' "Ins puts an O piece on A4"
+expect_cells 12 2 'o' "Ins puts an O piece on A4"
 keys IC
-expect_text 12 2 'x' "Ins again turns it to X"
+expect_cells 12 2 'x' "Ins again turns it to X"
 keys DC
-expect_text 12 2 '.' "Del empties the cell"
+expect_cells 12 2 '.' "Del empties the cell"
 keys DC
-expect_text 12 2 '#' "Del on an empty cell blocks it"
+expect_cells 12 2 '#' "Del on an empty cell blocks it"
 expect_text 22 6 'O   3 pts   0 ins   24 mov' "O's counter line after the edit"
 expect_text 22 8 'X   3 pts   0 ins   23 mov' "X loses the grow onto the blocked cell"
 
