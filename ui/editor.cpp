@@ -15,18 +15,21 @@ std::uint8_t movesOnto(Side side, Square square) {
                                      (game.adjacentCount[side][square] != 0 ? 1 : 0));
 }
 
+// Blocks an empty cell, which stops being a destination of either side.
 void blockCell(Square square) {
     for (Side side : {kO, kX}) game.moveCount[side] -= movesOnto(side, square);
     game.board[square] = kBlocked;
     ++game.blockedCount;
 }
 
+// Opens a blocked cell again as a destination of both sides.
 void unblockCell(Square square) {
     for (Side side : {kO, kX}) game.moveCount[side] += movesOnto(side, square);
     game.board[square] = kEmpty;
     --game.blockedCount;
 }
 
+// Returns whether the cell value is a piece of either side.
 bool holdsPiece(CellValue value) { return value == kOPiece || value == kXPiece; }
 
 // Redraws the edited cell, the located one, and ends the recorded line there.

@@ -7,6 +7,7 @@ namespace tulka {
 
 namespace {
 
+// Gives both sides to the user, as every history command does, whether or not it moved.
 void handBothSidesToUser() {
     game.computerLevel[kO] = 0;
     game.computerLevel[kX] = 0;
