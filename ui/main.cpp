@@ -1,6 +1,6 @@
-#include "ui/game.h"
+#include <cstdio>
 
 int main() {
-    tulka::runGame();
+    std::fputs("tulka: the terminal game is not built yet\n", stderr);
     return 0;
 }
