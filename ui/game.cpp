@@ -2,6 +2,7 @@
 
 #include "engine/board.h"
 #include "engine/moves.h"
+#include "savegame/saved_game.h"
 #include "ui/console.h"
 #include "ui/display.h"
 #include "ui/editor.h"
@@ -50,7 +51,12 @@ void mainLoop() {
         case kKeyCtrlPgUp:
             backToStart();
             break;
-        // F2 and F3 save and load once the saved-game commands join the program.
+        case kKeyF2:
+            saveGame();
+            break;
+        case kKeyF3:
+            loadGame();
+            break;
         default:
             break;
         }

@@ -124,13 +124,12 @@ expect_cells 12 2 '#' "Del on an empty cell blocks it"
 expect_text 22 6 'O   3 pts   0 ins   24 mov' "O's counter line after the edit"
 expect_text 22 8 'X   3 pts   0 ins   23 mov' "X loses the grow onto the blocked cell"
 
-# F2 asks for a path once saving exists; Esc at the prompt goes back to the game.
+# F2 asks for a path; Esc at the prompt goes back to the game, which still takes keys.
 keys F2
-sleep 0.5
-if screen | grep -q 'pathname'; then
-    keys Escape
-    sleep 0.3
-fi
+expect_text 1 12 '  Enter the pathname where to save the game' "the save prompt after F2"
+keys Escape
+keys Right
+expect_text 29 11 'A5' "the cursor moves after Esc at the save prompt"
 
 # Esc ends the game; the board stays and the shell prompt comes below row 13.
 final_board=$(board)

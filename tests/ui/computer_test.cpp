@@ -69,8 +69,7 @@ TEST_P(ComputerAgainstComputer, PlaysToTheEndOrMove200) {
     }
     EXPECT_EQ(game.computerLevel[game.sideToMove], 0);
     EXPECT_EQ(computerTones(), game.moveNumber - passesBelow(game.moveNumber));
-    EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
-    EXPECT_EQ(countMovesOnBoard(kX), game.moveCount[kX]);
+    EXPECT_TRUE(countersMatchBoard());
     EXPECT_EQ(game.historyTo[game.moveNumber], 0);
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
 }

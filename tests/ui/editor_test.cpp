@@ -40,8 +40,7 @@ TEST_F(Editor, InsAndDelOnTheCursorsCell) {
         EXPECT_EQ(game.board[c.square], c.value);
         locateCell(c.square);
         EXPECT_EQ(memory_console::charAt(game.cellColumn, game.cellRow), c.glyph);
-        EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
-        EXPECT_EQ(countMovesOnBoard(kX), game.moveCount[kX]);
+        EXPECT_TRUE(countersMatchBoard());
         EXPECT_EQ(game.sideToMove, kO);
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
     }

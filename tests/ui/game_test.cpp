@@ -109,8 +109,7 @@ TEST_F(Corridor, PassIsTakenBackAndMadeAgainWithTheMoveBeforeIt) {
         runScript();
         EXPECT_EQ(game.moveNumber, step.moveNumber);
         EXPECT_EQ(game.sideToMove, step.sideToMove);
-        EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
-        EXPECT_EQ(countMovesOnBoard(kX), game.moveCount[kX]);
+        EXPECT_TRUE(countersMatchBoard());
     }
     EXPECT_EQ(memory_console::textAt(6, 2, 7), "o o o o");
 }

@@ -46,8 +46,7 @@ TEST_F(Input, SelectionRules) {
         runScript();
         EXPECT_EQ(memory_console::errorBeepCount(), c.beeps);
         EXPECT_EQ(game.moveNumber, c.moves);
-        EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
-        EXPECT_EQ(countMovesOnBoard(kX), game.moveCount[kX]);
+        EXPECT_TRUE(countersMatchBoard());
     }
 }
 

@@ -1,6 +1,10 @@
 // Long games: 300 moves without wrapping, the cap on the game's length, and
 // walks of a recorded line that is full or damaged.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/moves.h"
 #include "ui/scripted_game.h"
@@ -91,6 +95,32 @@ TEST_F(LongGame, ThreeHundredMovesByKeysNeverWrap) {
     EXPECT_EQ(game.historyTo[301], 0);
 }
 
+// Queues a typed line and Enter.
+void type(const std::string& text) {
+    for (char c : text) memory_console::pushKey(static_cast<unsigned char>(c));
+    memory_console::pushKey(kKeyEnter);
+}
+
+TEST_F(LongGame, F2AndF3SaveAndLoadThreeHundredMovesWhole) {
+    playShuffle(300);
+    const Snapshot played = snapshot();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tulka-long-game-" + std::to_string(getpid()))).string();
+    memory_console::pushKey(kKeyF2);
+    type(path);
+    type("three hundred");
+    memory_console::pushKey(kKeyCtrlPgUp);
+    runScript();
+    ASSERT_EQ(game.moveNumber, 0);
+    memory_console::pushKey(kKeyF3);
+    type(path);
+    runScript();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(snapshot() == played);
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);
+    EXPECT_TRUE(countersMatchBoard());
+}
+
 TEST_F(LongGame, NoMoveBeyondTheCap) {
     playShuffle(kMaxGameMoves - 1);
     KeyScript script;
@@ -133,8 +163,7 @@ TEST_F(LongGame, WalksOfAFullHistoryStopAtTheCap) {
         memory_console::pushKeys({kKeyCtrlPgUp, kKeyCtrlPgDn, kKeyCtrlLeft, kKeyCtrlRight, forward});
         runScript();
         EXPECT_EQ(game.moveNumber, kMaxGameMoves);
-        EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
-        EXPECT_EQ(countMovesOnBoard(kX), game.moveCount[kX]);
+        EXPECT_TRUE(countersMatchBoard());
     }
 }
 
@@ -168,8 +197,7 @@ TEST_F(LongGame, ADamagedSlotEndsTheRecordedLine) {
         runScript();
         EXPECT_EQ(game.moveNumber, 4);
         EXPECT_EQ(game.historyTo[4], 0);
-        EXPECT_EQ(countMovesOnBoard(kO), game.moveCount[kO]);
-        EXPECT_EQ(countMovesOnBoard(kX), game.moveCount[kX]);
+        EXPECT_TRUE(countersMatchBoard());
         memory_console::pushKeys({kKeyCtrlLeft, kKeyCtrlRight, kKeyCtrlRight});
         runScript();
         EXPECT_EQ(game.moveNumber, 4);

@@ -10,6 +10,7 @@
 
 #include "engine/board.h"
 #include "engine/game_state.h"
+#include "support/full_scan.h"
 #include "ui/console.h"
 #include "ui/display.h"
 #include "ui/game.h"
@@ -89,23 +90,6 @@ struct KeyScript {
         press({key});
     }
 };
-
-// Returns the moves the side has, counted from the board alone.
-inline int countMovesOnBoard(Side side) {
-    int moves = 0;
-    const CellValue own = pieceOf(side);
-    for (int t = kFirstSquare; t <= kLastSquare; ++t) {
-        if (game.board[t] != kEmpty) continue;
-        bool grow = false;
-        for (int d : kNeighbourOffsets) grow = grow || game.board[t + d] == own;
-        moves += grow;
-        for (int r : kRingOffsets) {
-            const int from = t + r;
-            moves += from >= 0 && from < kBoardCells && game.board[from] == own;
-        }
-    }
-    return moves;
-}
 
 // Runs the main loop over the queued keys; it ends with the Esc of an empty script.
 inline void runScript() { mainLoop(); }
