@@ -12,6 +12,7 @@ using KeyValue = std::uint16_t;
 inline constexpr KeyValue kKeyNone = 0;
 inline constexpr KeyValue kKeyCtrlA = 1;
 inline constexpr KeyValue kKeyCtrlB = 2;
+inline constexpr KeyValue kKeyBackspace = 8;
 inline constexpr KeyValue kKeyEnter = 13;
 inline constexpr KeyValue kKeyCtrlN = 14;
 inline constexpr KeyValue kKeyCtrlO = 15;
