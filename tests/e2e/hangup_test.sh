@@ -1,6 +1,6 @@
 # Closing the window ends the game: by SIGHUP, or, where SIGHUP is ignored, by
 # the end of input that the closed terminal gives.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.sh" || exit 1
 
 for ignore_hangup in no yes; do
   start_shell xterm-256color

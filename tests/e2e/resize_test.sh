@@ -1,6 +1,6 @@
 # A window under 80x25 shows what size the game needs and takes no key but Esc;
 # back at 80x25 the game is as it was.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.sh" || exit 1
 
 start_shell xterm-256color
 start_game

@@ -1,6 +1,6 @@
 # The start screen on a real terminal: layout, colours on 16- and 8-colour
 # terminals, and a clean exit on Esc that leaves the board in view.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.sh" || exit 1
 
 # While a key is awaited the board cursor's brackets stand round E5; Esc takes them away.
 expected_board=$(cat <<'BOARD'

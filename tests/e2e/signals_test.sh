@@ -2,7 +2,7 @@
 # Ctrl-C and SIGINT end the game as Esc does, also while the computer thinks;
 # SIGTERM and SIGHUP end it, and a crash restores the terminal before the
 # signal takes its course.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.sh" || exit 1
 
 # How the game is ended, the exit status the shell then sees, and whether the
 # board stays in view above the shell (a crash leaves the cursor at the bottom).

@@ -1,6 +1,6 @@
 # Where the game cannot run it says why on one line and exits with status 1,
 # leaving the terminal untouched.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.sh" || exit 1
 
 start_shell xterm-256color
 # The command line around tulka, and the message expected on standard error.

@@ -1,6 +1,6 @@
 # Ctrl-Z (or SIGTSTP) gives the terminal back to the shell; fg brings the game
 # back with the same screen and cursor.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.sh" || exit 1
 
 for how in C-z TSTP; do
   start_shell xterm-256color
