@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "ui/console.h"
+#include "ui/keys.h"
 
 namespace tulka {
 
@@ -29,11 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// PC scan codes of the extended keys the game knows.
-constexpr std::uint8_t kF2 = 0x3C, kF3 = 0x3D, kHome = 0x47, kUp = 0x48, kPgUp = 0x49,
-                       kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51,
-                       kIns = 0x52, kDel = 0x53, kCtrlLeft = 0x73, kCtrlRight = 0x74,
-                       kCtrlPgDn = 0x76, kCtrlPgUp = 0x84;
+// Key values of function keys that no command uses; the game answers them with a beep.
+constexpr KeyValue kKeyF1 = 0x3B00, kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
 
 // Key codes of our own for the sequences taught to ncurses below: the scan code
 // plus a base far above the codes ncurses gives the keys it knows.
@@ -41,7 +39,7 @@ constexpr int kOwnKeyBase = 0x4000;
 
 struct SequenceKey {
     const char* sequence;
-    std::uint8_t scanCode;
+    KeyValue key;
 };
 
 // Sequences common terminals send, taught to ncurses where the terminal
@@ -49,41 +47,43 @@ struct SequenceKey {
 // terminals that send no Ctrl-PgUp, Ctrl-Left, Ctrl-Right and Ctrl-PgDn.
 constexpr SequenceKey kSequences[] = {
     // xterm and its descendants, in both cursor-key modes.
-    {"\033[A", kUp}, {"\033OA", kUp}, {"\033[B", kDown}, {"\033OB", kDown},
-    {"\033[C", kRight}, {"\033OC", kRight}, {"\033[D", kLeft}, {"\033OD", kLeft},
-    {"\033[H", kHome}, {"\033OH", kHome}, {"\033[F", kEnd}, {"\033OF", kEnd},
-    {"\033[2~", kIns}, {"\033[3~", kDel}, {"\033[5~", kPgUp}, {"\033[6~", kPgDn},
-    {"\033OQ", kF2}, {"\033OR", kF3},
-    {"\033[1;5D", kCtrlLeft}, {"\033[1;5C", kCtrlRight},
-    {"\033[5;5~", kCtrlPgUp}, {"\033[6;5~", kCtrlPgDn},
+    {"\033[A", kKeyUp}, {"\033OA", kKeyUp}, {"\033[B", kKeyDown}, {"\033OB", kKeyDown},
+    {"\033[C", kKeyRight}, {"\033OC", kKeyRight}, {"\033[D", kKeyLeft}, {"\033OD", kKeyLeft},
+    {"\033[H", kKeyHome}, {"\033OH", kKeyHome}, {"\033[F", kKeyEnd}, {"\033OF", kKeyEnd},
+    {"\033[2~", kKeyIns}, {"\033[3~", kKeyDel}, {"\033[5~", kKeyPgUp}, {"\033[6~", kKeyPgDn},
+    {"\033OQ", kKeyF2}, {"\033OR", kKeyF3},
+    {"\033[1;5D", kKeyCtrlLeft}, {"\033[1;5C", kKeyCtrlRight},
+    {"\033[5;5~", kKeyCtrlPgUp}, {"\033[6;5~", kKeyCtrlPgDn},
     // tmux, screen and the Linux console.
-    {"\033[1~", kHome}, {"\033[4~", kEnd}, {"\033[[B", kF2}, {"\033[[C", kF3},
+    {"\033[1~", kKeyHome}, {"\033[4~", kKeyEnd}, {"\033[[B", kKeyF2}, {"\033[[C", kKeyF3},
     // rxvt.
-    {"\033[7~", kHome}, {"\033[8~", kEnd}, {"\033[12~", kF2}, {"\033[13~", kF3},
-    {"\033Od", kCtrlLeft}, {"\033Oc", kCtrlRight}, {"\033[5^", kCtrlPgUp}, {"\033[6^", kCtrlPgDn},
+    {"\033[7~", kKeyHome}, {"\033[8~", kKeyEnd}, {"\033[12~", kKeyF2}, {"\033[13~", kKeyF3},
+    {"\033Od", kKeyCtrlLeft}, {"\033Oc", kKeyCtrlRight},
+    {"\033[5^", kKeyCtrlPgUp}, {"\033[6^", kKeyCtrlPgDn},
     // The numeric keypad's 7 9 4 6 1 3 in application mode.
-    {"\033Ow", kHome}, {"\033Oy", kPgUp}, {"\033Ot", kLeft},
-    {"\033Ov", kRight}, {"\033Oq", kEnd}, {"\033Os", kPgDn},
+    {"\033Ow", kKeyHome}, {"\033Oy", kKeyPgUp}, {"\033Ot", kKeyLeft},
+    {"\033Ov", kKeyRight}, {"\033Oq", kKeyEnd}, {"\033Os", kKeyPgDn},
     // F5 to F8 (the Linux console's F5 is its own).
-    {"\033[15~", kCtrlPgUp}, {"\033[[E", kCtrlPgUp}, {"\033[17~", kCtrlLeft},
-    {"\033[18~", kCtrlRight}, {"\033[19~", kCtrlPgDn},
+    {"\033[15~", kKeyCtrlPgUp}, {"\033[[E", kKeyCtrlPgUp}, {"\033[17~", kKeyCtrlLeft},
+    {"\033[18~", kKeyCtrlRight}, {"\033[19~", kKeyCtrlPgDn},
 };
 
 struct NamedKey {
     const char* name;
-    std::uint8_t scanCode;
+    KeyValue key;
 };
 
 // The keys ncurses decodes from the terminal description, by their key names.
 constexpr NamedKey kNamedKeys[] = {
-    {"KEY_F(1)", 0x3B}, {"KEY_F(2)", kF2}, {"KEY_F(3)", kF3}, {"KEY_F(4)", 0x3E},
-    {"KEY_F(5)", kCtrlPgUp}, {"KEY_F(6)", kCtrlLeft}, {"KEY_F(7)", kCtrlRight},
-    {"KEY_F(8)", kCtrlPgDn}, {"KEY_F(9)", 0x43}, {"KEY_F(10)", 0x44},
-    {"KEY_HOME", kHome}, {"KEY_UP", kUp}, {"KEY_PPAGE", kPgUp}, {"KEY_LEFT", kLeft},
-    {"KEY_RIGHT", kRight}, {"KEY_END", kEnd}, {"KEY_DOWN", kDown}, {"KEY_NPAGE", kPgDn},
-    {"KEY_IC", kIns}, {"KEY_DC", kDel}, {"KEY_FIND", kHome}, {"KEY_SELECT", kEnd},
-    {"KEY_A1", kHome}, {"KEY_A3", kPgUp}, {"KEY_C1", kEnd}, {"KEY_C3", kPgDn},
-    {"kLFT5", kCtrlLeft}, {"kRIT5", kCtrlRight}, {"kPRV5", kCtrlPgUp}, {"kNXT5", kCtrlPgDn},
+    {"KEY_F(1)", kKeyF1}, {"KEY_F(2)", kKeyF2}, {"KEY_F(3)", kKeyF3}, {"KEY_F(4)", kKeyF4},
+    {"KEY_F(5)", kKeyCtrlPgUp}, {"KEY_F(6)", kKeyCtrlLeft}, {"KEY_F(7)", kKeyCtrlRight},
+    {"KEY_F(8)", kKeyCtrlPgDn}, {"KEY_F(9)", kKeyF9}, {"KEY_F(10)", kKeyF10},
+    {"KEY_HOME", kKeyHome}, {"KEY_UP", kKeyUp}, {"KEY_PPAGE", kKeyPgUp}, {"KEY_LEFT", kKeyLeft},
+    {"KEY_RIGHT", kKeyRight}, {"KEY_END", kKeyEnd}, {"KEY_DOWN", kKeyDown}, {"KEY_NPAGE", kKeyPgDn},
+    {"KEY_IC", kKeyIns}, {"KEY_DC", kKeyDel}, {"KEY_FIND", kKeyHome}, {"KEY_SELECT", kKeyEnd},
+    {"KEY_A1", kKeyHome}, {"KEY_A3", kKeyPgUp}, {"KEY_C1", kKeyEnd}, {"KEY_C3", kKeyPgDn},
+    {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
+    {"kPRV5", kKeyCtrlPgUp}, {"kNXT5", kKeyCtrlPgDn},
 };
 
 // ncurses colour numbers of the eight PC base colours.
@@ -110,7 +110,7 @@ struct Terminal {
     bool quitting = false;        // Ctrl-C or end of input: every key is Esc from now on
     bool readNothing = true;      // the last read found no key
     int emptyReads = 0;           // waits that saw input but no key came of it
-    std::uint16_t aheadKey = 0;   // a key value keyWaiting read, not taken yet
+    KeyValue aheadKey = 0;        // a key value keyWaiting read, not taken yet
     std::uint8_t pendingScan = 0; // scan code due after readKey gave 0
     bool canSuspend = false;      // someone can continue the program after Ctrl-Z
     bool linuxConsole = false;
@@ -167,7 +167,8 @@ chtype renditionOf(std::uint8_t attribute) {
     const int foreground = attribute & 15;
     const int background = (attribute >> 4) & 7;
     const bool bright = foreground >= 8;
-    if (!has_colors()) return (bright ? A_BOLD : A_NORMAL) | (background != 0 ? A_REVERSE : A_NORMAL);
+    if (!has_colors())
+        return (bright ? A_BOLD : A_NORMAL) | (background != 0 ? A_REVERSE : A_NORMAL);
     const bool sixteen = COLORS >= 16;
     short& pair = terminal.pairs[sixteen ? foreground : foreground & 7][background];
     if (pair == 0 && terminal.pairsUsed + 1 < COLOR_PAIRS) {
@@ -202,7 +203,8 @@ void paint(bool whole) {
         erase();
         for (const char* text : {need, have}) {
             const int row = (LINES - 1) / 2 + (text == have ? 1 : 0);
-            mvaddnstr(row, std::max(0, (COLS - static_cast<int>(std::strlen(text))) / 2), text, COLS);
+            const int column = std::max(0, (COLS - static_cast<int>(std::strlen(text))) / 2);
+            mvaddnstr(row, column, text, COLS);
         }
     } else {
         chtype line[kScreenColumns];
@@ -265,15 +267,15 @@ void serviceSignals() {
 
 // Returns the key value of a key ncurses decoded, or 0 for one that means
 // nothing to the game; acts on the terminal's own keys: Ctrl-C, Ctrl-Z, resize.
-std::uint16_t keyValueOf(int key) {
+KeyValue keyValueOf(int key) {
     if (key == KEY_RESIZE) {
         resized();
         return 0;
     }
-    if (key == KEY_BACKSPACE || key == 127) return 8;
-    if (key == KEY_ENTER) return 13;
+    if (key == KEY_BACKSPACE || key == 127) return kKeyBackspace;
+    if (key == KEY_ENTER) return kKeyEnter;
     if (key >= kOwnKeyBase && key < kOwnKeyBase + 256)
-        return static_cast<std::uint16_t>((key - kOwnKeyBase) << 8);
+        return static_cast<KeyValue>((key - kOwnKeyBase) << 8);
     if (key > 0 && key < 256) {
         if (key == terminal.saved.c_cc[VINTR]) {
             terminal.quitting = true;
@@ -283,24 +285,24 @@ std::uint16_t keyValueOf(int key) {
             suspend();
             return 0;
         }
-        return static_cast<std::uint16_t>(key);
+        return static_cast<KeyValue>(key);
     }
     const char* name = keyname(key);
     for (const NamedKey& named : kNamedKeys)
         if (name != nullptr && std::strcmp(name, named.name) == 0)
-            return static_cast<std::uint16_t>(named.scanCode << 8);
+            return named.key;
     return 0;
 }
 
 // Returns the key value of the next key, 0 when no key is there; while the
 // window is too small every key but Esc is dropped.
-std::uint16_t nextKey() {
+KeyValue nextKey() {
     const int key = getch();
     terminal.readNothing = key == ERR;
     if (key == ERR) return 0;
     terminal.emptyReads = 0;
-    const std::uint16_t value = keyValueOf(key);
-    return terminal.tooSmall && value != 27 ? 0 : value;
+    const KeyValue value = keyValueOf(key);
+    return terminal.tooSmall && value != kKeyEsc ? kKeyNone : value;
 }
 
 // Waits until input arrives, a signal comes or a little time passes; a hung-up
@@ -315,7 +317,7 @@ void waitForInput() {
 // Teaches ncurses the sequences of kSequences that it does not know yet.
 void defineKeys() {
     for (const SequenceKey& key : kSequences)
-        if (key_defined(key.sequence) <= 0) define_key(key.sequence, kOwnKeyBase + key.scanCode);
+        if (key_defined(key.sequence) <= 0) define_key(key.sequence, kOwnKeyBase + (key.key >> 8));
 }
 
 int writeCharacter(int c) { return std::putchar(c); }
@@ -389,7 +391,8 @@ void closeTerminal() {
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
     if (!terminal.tooSmall)
-        tputs(tiparm(cursor_address, terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1),
+        tputs(tiparm(cursor_address, terminal.row - 1,
+                     std::min(terminal.column, kScreenColumns) - 1),
               1, writeCharacter);
     std::fflush(stdout);
     if (terminal.bellChanged) writeRaw("\033[10]\033[11]");  // the console's own bell again
@@ -450,7 +453,7 @@ std::uint8_t readKey() {
     for (;;) {
         serviceSignals();
         if (terminal.quitting) return 27;
-        std::uint16_t key = terminal.aheadKey;
+        KeyValue key = terminal.aheadKey;
         terminal.aheadKey = 0;
         if (key == 0) key = nextKey();
         if (key >= 256) {

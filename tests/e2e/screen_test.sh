@@ -1,9 +1,11 @@
 # The start screen on a real terminal: layout, colours on 16- and 8-colour
-# terminals, and a clean exit on Esc that leaves the board in view.
+# terminals, text clipped at column 80, and a clean exit on Esc that leaves the
+# board in view.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-# While a key is awaited the board cursor's brackets stand round E5; Esc takes them away.
-expected_board=$(cat <<'BOARD'
+# Rows 1 to 11 before the first key: the board cursor's brackets on E5 and its
+# name on the selection line.
+expected_start=$(cat <<'BOARD'
                      OOOOOOOOO  TULKA 1.5
      o . . . x       OOOOOOOOO
     . . . . . .      OOOOOOOOO
@@ -14,34 +16,33 @@ expected_board=$(cat <<'BOARD'
    . . . . . . .     X   3 pts   0 ins   24 mov
     . . . . . .
      o . . . x         0
+                            E5
 BOARD
 )
-final_board=$(cat <<'BOARD'
-                     OOOOOOOOO  TULKA 1.5
-     o . . . x       OOOOOOOOO
-    . . . . . .      OOOOOOOOO
-   . . . . . . .     OOOOOOOOO
-  . . . . . . . .
- x . . . . . . . o   O   3 pts   0 ins   24 mov
-  . . . . . . . .
-   . . . . . . .     X   3 pts   0 ins   24 mov
-    . . . . . .
-     o . . . x         0
-BOARD
-)
+# After Esc the brackets are gone and the rest stays.
+expected_end=$(head -10 <<<"${expected_start/(.)/ . }")
 
 # TERM, then the SGR codes that must precede an O piece, an X piece and an empty cell.
 while read -r term o_colour x_colour empty_colour; do
   start_shell "$term"
   start_game
-  [ "$(screen | head -10)" = "$expected_board" ] || fail "$term: the start screen differs"
+  [ "$(screen | head -11)" = "$expected_start" ] || fail "$term: the start screen differs"
+  [ "$(cursor)" = "9 5" ] || fail "$term: the text cursor is not on E5"
   a_row=$(colours | sed -n 2p)
   grep -q "$o_colour"'o' <<<"$a_row" || fail "$term: the O piece at A1 is not light red"
   grep -q "$x_colour"'x' <<<"$a_row" || fail "$term: the X piece at A5 is not light blue"
   grep -q "$empty_colour"'\.' <<<"$a_row" || fail "$term: the empty cell at A2 is not dark grey"
+  # A full line in the save prompt ends at column 80: nothing wraps to row 13.
+  keys F2
+  wait_for '^  Enter the pathname where to save the game$'
+  keys -l "$(printf 'a%.0s' {1..85})"
+  wait_for '^a{80}$'
+  [ "$(cursor)" = "79 11" ] && [ -z "$(screen | sed -n 13p)" ] || fail "$term: the line did not stop at column 80"
+  keys Escape
+  sleep 0.2
   keys Escape
   expect_exit 0
-  [ "$(screen | head -10)" = "$final_board" ] || fail "$term: the board did not stay on the screen"
+  [ "$(screen | head -10)" = "$expected_end" ] || fail "$term: the board did not stay on the screen"
   screen | sed -n 13p | grep -q '^exit=0$' || fail "$term: the shell does not continue at row 13"
 done <<'CASES'
 xterm-256color \[91m \[94m \[90m
