@@ -160,6 +160,17 @@ bool catchSignal(int signal, void (*handler)(int)) {
     return sigaction(signal, &action, nullptr) == 0;
 }
 
+// Gives the signals caught here their default action back, once nothing is
+// left to do for them.
+void releaseSignals() {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 &&
+            (action.sa_handler == onSignal || action.sa_handler == onCrash))
+            std::signal(signal, SIG_DFL);
+    }
+}
+
 // Returns the ncurses rendition of a PC text attribute: a colour pair, with bold
 // for the bright colours where the terminal has only eight, or bold and reverse
 // video where it has none.
@@ -245,8 +256,7 @@ void serviceSignals() {
     if (endSignal != 0) {
         const int signal = endSignal;
         moveCursor(1, 13);  // the shell goes on below the board
-        closeTerminal();
-        std::signal(signal, SIG_DFL);
+        closeTerminal();    // which gives the signal its default action back
         std::raise(signal);
         std::_Exit(128 + signal);
     }
@@ -397,6 +407,7 @@ void closeTerminal() {
     std::fflush(stdout);
     if (terminal.bellChanged) writeRaw("\033[10]\033[11]");  // the console's own bell again
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
+    releaseSignals();
 }
 
 void clearScreen() {

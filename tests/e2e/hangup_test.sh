@@ -2,8 +2,11 @@
 # the end of input that the closed terminal gives.
 source "$(dirname "$0")/lib.sh" || exit 1
 
+# In the sanitizer build the leak check at exit stops the process with SIGSTOP,
+# which the SIGCONT of the closing terminal can cancel, hanging the check: the
+# test runs the game without it.
 for ignore_hangup in no yes; do
-  start_shell xterm-256color
+  start_shell xterm-256color ASAN_OPTIONS=detect_leaks=0
   if [ "$ignore_hangup" = yes ]; then run "(trap '' HUP; $tulka)"; else run "$tulka"; fi
   wait_for 'TULKA 1\.5'
   pid=$(game_pid)

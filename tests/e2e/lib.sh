@@ -34,12 +34,13 @@ wait_for() {
   fail "timed out waiting for /$1/"
 }
 
-# Starts a fresh server with the shell in an 80x25 window, TERM as given.
+# Starts a fresh server with the shell in an 80x25 window: TERM as given, then
+# any further VARIABLE=value for the shell's environment.
 start_shell() {
   tm kill-server 2>/dev/null
   rm -f "$work"/*
   tm -f /dev/null new-session -d -x 80 -y 25 -s t \
-    "env -i PATH='$PATH' HOME='$work' TERM='${1:-xterm-256color}' PS1='$ ' bash --norc --noprofile -i"
+    "env -i PATH='$PATH' HOME='$work' TERM='${1:-xterm-256color}' ${*:2} PS1='$ ' bash --norc --noprofile -i"
   wait_for '^\$'
   run "ulimit -c 0; clear"
   wait_for '^\$$'
