@@ -330,8 +330,10 @@ void defineKeys() {
         if (key_defined(key.sequence) <= 0) define_key(key.sequence, kOwnKeyBase + (key.key >> 8));
 }
 
+// Writes one character of a terminal capability that ncurses no longer sends itself.
 int writeCharacter(int c) { return std::putchar(c); }
 
+// Sends the Linux console's bell settings, which no terminal description holds.
 void writeRaw(const char* text) {
     if (write(STDOUT_FILENO, text, std::strlen(text)) < 0) return;
 }
@@ -365,6 +367,7 @@ const char* openTerminal() {
     std::atexit(closeTerminal);
     use_tioctl(TRUE);
     if (newterm(nullptr, stdout, stdin) == nullptr) {
+        releaseSignals();
         std::snprintf(problem, sizeof problem, "cannot start terminal type '%s'", type);
         return problem;
     }
