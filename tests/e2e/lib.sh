@@ -34,6 +34,33 @@ wait_for() {
   fail "timed out waiting for /$1/"
 }
 
+# Waits up to ten seconds for the text cursor to stand at a 0-based "x y".
+wait_cursor() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(cursor)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for the cursor at $1, it is at $(cursor)"
+}
+
+# Returns whether A1's O piece shows light red and A5's X piece light blue, as
+# a 16-colour terminal writes them.
+pieces_coloured() {
+  local a_row
+  a_row=$(colours | sed -n 2p)
+  grep -q '\[91mo' <<<"$a_row" && grep -q '\[94mx' <<<"$a_row"
+}
+
+# Fills every row the game writes: the board cursor to D4 (brackets and the
+# selection line), and the save prompt left on row 12 by Esc.
+fill_rows() {
+  keys Home F2
+  wait_for '^  Enter the pathname where to save the game$'
+  keys Escape
+  wait_cursor "8 4"
+}
+
 # Starts a fresh server with the shell in an 80x25 window: TERM as given, then
 # any further VARIABLE=value for the shell's environment.
 start_shell() {

@@ -4,7 +4,8 @@ source "$(dirname "$0")/lib.sh" || exit 1
 
 start_shell xterm-256color
 start_game
-before=$(colours)
+fill_rows
+before=$(screen)
 before_cursor=$(cursor)
 tm resize-window -t t -x 60 -y 20
 wait_for '^ +Tulka needs 80x25,$'
@@ -14,7 +15,8 @@ sleep 0.3
 tm resize-window -t t -x 80 -y 25
 wait_for 'TULKA 1\.5'
 sleep 0.3
-[ "$(colours)" = "$before" ] || fail "the screen after the resize differs"
+[ "$(screen)" = "$before" ] || fail "the screen after the resize differs"
+pieces_coloured || fail "after the resize the pieces lost their colours"
 [ "$(cursor)" = "$before_cursor" ] || fail "the cursor moved from $before_cursor"
 tm resize-window -t t -x 70 -y 25
 wait_for 'this window is 70x25'

@@ -1,11 +1,12 @@
 # Ctrl-Z (or SIGTSTP) gives the terminal back to the shell; fg brings the game
-# back with the same screen and cursor.
+# back with the same screen and cursor: board, brackets, status and rows 11 and 12.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 for how in C-z TSTP; do
   start_shell xterm-256color
   start_game
-  before=$(colours)
+  fill_rows
+  before=$(screen)
   before_cursor=$(cursor)
   if [ "$how" = C-z ]; then keys C-z; else kill -s TSTP "$(game_pid)"; fi
   wait_for 'Stopped'
@@ -15,7 +16,8 @@ for how in C-z TSTP; do
   run "clear; fg"
   wait_for 'TULKA 1\.5'
   sleep 0.3
-  [ "$(colours)" = "$before" ] || fail "$how: the screen after fg differs"
+  [ "$(screen)" = "$before" ] || fail "$how: the screen after fg differs"
+  pieces_coloured || fail "$how: after fg the pieces lost their colours"
   [ "$(cursor)" = "$before_cursor" ] || fail "$how: the cursor moved from $before_cursor"
   keys Escape
   expect_exit 0
