@@ -2,8 +2,6 @@
 // move generator and move-tree count that never read the counters.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -139,13 +137,6 @@ inline std::string firstCounterDifference() {
     if (game.blockedCount != scan.blockedCount)
         return differs("blockedCount", game.blockedCount, scan.blockedCount);
     return "";
-}
-
-// Returns success when every table and counter equals its board scan, else the first difference.
-inline ::testing::AssertionResult countersMatchBoard() {
-    const std::string difference = firstCounterDifference();
-    if (difference.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << difference;
 }
 
 struct ScannedMove {
