@@ -1,6 +1,9 @@
 // Negamax alpha-beta search over the one global position.
+#include "ai/last_ply_score.h"
 #include "ai/think.h"
 #include "engine/board.h"
+#include "engine/cell_masks.h"
+#include "engine/counts_after_move.h"
 #include "engine/moves.h"
 #include "ui/console.h"
 
@@ -13,14 +16,34 @@ namespace {
 // Nodes with at least this many plies below them give up once a key is waiting.
 constexpr std::uint8_t kInterruptibleDepth = 3;
 
-// Makes the current move, scores it and takes it back; records it as the node's best
-// move when it beats best. Returns whether it caused a cut-off.
+// Returns the score of the current move at the last ply, counted without making it; the
+// history slot and currentFlips are written as makeMove and unmakeMove would leave them.
+inline Score lastPlyMoveScore() {
+    GameState& g = game;
+    const Side s = g.sideToMove;
+    const CountsAfterMove after = g.phaseFlag ? countsAfterMove<true>(s, g.currentFrom, g.currentTo)
+                                              : countsAfterMove<false>(s, g.currentFrom, g.currentTo);
+    g.currentFlips = after.flips;
+    g.historyFrom[g.moveNumber] = g.currentFrom;
+    g.historyTo[g.moveNumber] = g.currentTo;
+    g.historyFlips[g.moveNumber] = after.flips;
+    return lastPlyScore(s, after.pieceCount, after.moveCount, after.enclosedCount);
+}
+
+// Scores the current move and records it as the node's best move when it beats best.
+// Returns whether it caused a cut-off.
+template <bool LastPly>
 inline bool tryMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     GameState& g = game;
     ++searchNodes;
-    makeMove();
-    const Score v = scoreAfterMove(alpha, beta);
-    unmakeMove();
+    Score v;
+    if constexpr (LastPly) {
+        v = lastPlyMoveScore();
+    } else {
+        makeMove();
+        v = scoreAfterMove(alpha, beta);
+        unmakeMove();
+    }
     if (v <= best) return false;
     for (int i = 0; i < d; ++i) {
         g.pvFrom[d][i] = g.pvFrom[d - 1][i];
@@ -38,22 +61,13 @@ inline bool tryMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     return false;
 }
 
-}  // namespace
-
-Score search(Score alpha, Score beta) {
+// Returns the value of the node's best move: the stored move first, then every legal move
+// by destination, the grow before the jumps in ring order.
+template <bool LastPly>
+Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
     GameState& g = game;
-    const std::uint8_t d = g.remainingDepth;
     const Side s = g.sideToMove;
-    if (d >= kInterruptibleDepth && keyWaiting()) return beta;
-
     Score best = 0;
-    if (g.moveCount[s] == 0) {
-        g.currentFrom = kNoSquare;
-        g.currentTo = kPassSquare;
-        Score passAlpha = alpha;
-        return tryMove(d, passAlpha, beta, best) ? beta : best;
-    }
-
     const Square storedFrom = g.bestFrom[d];
     const Square storedTo = g.bestTo[d];
     const CellValue own = pieceOf(s);
@@ -63,31 +77,47 @@ Score search(Score alpha, Score beta) {
         if (legal) {
             g.currentFrom = storedFrom;
             g.currentTo = storedTo;
-            if (tryMove(d, alpha, beta, best)) return beta;
+            if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
         }
     }
 
-    for (int t = kFirstSquare; t <= kLastSquare; ++t) {
-        if (g.board[t] != kEmpty) continue;
-        const Square to = static_cast<Square>(t);
-        if (g.adjacentCount[s][t] != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
+    for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
+        const Square to = lowestSquare(empty);
+        if (g.adjacentCount[s][to] != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
             g.currentFrom = kNoSquare;
             g.currentTo = to;
-            if (tryMove(d, alpha, beta, best)) return beta;
+            if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
         }
-        if (g.jumpSourceCount[s][t] == 0) continue;
+        if (g.jumpSourceCount[s][to] == 0) continue;
         for (int r : kRingOffsets) {
-            const Square from = static_cast<Square>(t + r);
+            const Square from = static_cast<Square>(to + r);
             if (g.board[from] != own || (storedTo == to && storedFrom == from)) continue;
             g.currentFrom = from;
             g.currentTo = to;
-            if (tryMove(d, alpha, beta, best)) return beta;
+            if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
         }
     }
 
     g.currentFrom = g.bestFrom[d] = g.pvFrom[d][d];
     g.currentTo = g.bestTo[d] = g.pvTo[d][d];
     return best;
+}
+
+}  // namespace
+
+Score search(Score alpha, Score beta) {
+    GameState& g = game;
+    const std::uint8_t d = g.remainingDepth;
+    if (d >= kInterruptibleDepth && keyWaiting()) return beta;
+
+    if (g.moveCount[g.sideToMove] == 0) {
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        Score best = 0;
+        Score passAlpha = alpha;
+        return tryMove<false>(d, passAlpha, beta, best) ? beta : best;
+    }
+    return d == 0 ? searchMoves<true>(d, alpha, beta) : searchMoves<false>(d, alpha, beta);
 }
 
 }  // namespace tulka
