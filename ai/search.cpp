@@ -5,6 +5,7 @@
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
 #include "engine/moves.h"
+#include "engine/trial_move.h"
 #include "ui/console.h"
 
 namespace tulka {
@@ -40,9 +41,10 @@ inline bool tryMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     if constexpr (LastPly) {
         v = lastPlyMoveScore();
     } else {
-        makeMove();
+        SavedCounters saved;
+        makeTrialMove(saved);
         v = scoreAfterMove(alpha, beta);
-        unmakeMove();
+        unmakeTrialMove(saved);
     }
     if (v <= best) return false;
     for (int i = 0; i < d; ++i) {
