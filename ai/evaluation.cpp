@@ -17,7 +17,10 @@ Score scoreAfterMove(Score alpha, Score beta) {
         ++g.remainingDepth;
         return static_cast<Score>(-v);
     }
-    return lastPlyScore(g.sideToMove, g.pieceCount, g.moveCount, g.enclosedCount);
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    return lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
+                        g.enclosedCount[s], g.enclosedCount[o]);
 }
 
 }  // namespace tulka

@@ -19,7 +19,7 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 
 // Returns the score of the current move at the last ply, counted without making it; the
 // history slot and currentFlips are written as makeMove and unmakeMove would leave them.
-inline Score lastPlyMoveScore() {
+[[gnu::noinline]] Score lastPlyMoveScore() {
     GameState& g = game;
     const Side s = g.sideToMove;
     const CountsAfterMove after = g.phaseFlag ? countsAfterMove<true>(s, g.currentFrom, g.currentTo)
@@ -28,7 +28,8 @@ inline Score lastPlyMoveScore() {
     g.historyFrom[g.moveNumber] = g.currentFrom;
     g.historyTo[g.moveNumber] = g.currentTo;
     g.historyFlips[g.moveNumber] = after.flips;
-    return lastPlyScore(s, after.pieceCount, after.moveCount, after.enclosedCount);
+    return lastPlyScore(after.ownPieces, after.otherPieces, after.ownMoves, after.otherMoves,
+                        after.ownEnclosed, after.otherEnclosed);
 }
 
 // Scores the current move and records it as the node's best move when it beats best.

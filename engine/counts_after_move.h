@@ -10,10 +10,11 @@
 
 namespace tulka {
 
+// The counters of the side that moves ("own") and of the other side after the move.
 struct CountsAfterMove {
-    std::uint8_t pieceCount[2];
-    std::uint8_t moveCount[2];
-    std::uint8_t enclosedCount[2];
+    std::uint8_t ownPieces, otherPieces;
+    std::uint8_t ownMoves, otherMoves;
+    std::uint8_t ownEnclosed, otherEnclosed;
     std::uint8_t flips;  // the flip record makeMove would write
 };
 
@@ -21,7 +22,7 @@ struct CountsAfterMove {
 // grow), without writing anything; enclosedCount is only worked out WithEnclosed and is
 // otherwise the present one. The move must be legal and not a pass.
 template <bool WithEnclosed>
-inline CountsAfterMove countsAfterMove(Side s, Square from, Square to) {
+[[gnu::always_inline]] inline CountsAfterMove countsAfterMove(Side s, Square from, Square to) {
     const GameState& g = game;
     const Side o = s ^ 1;
     const bool jump = from != kNoSquare;
@@ -63,19 +64,18 @@ inline CountsAfterMove countsAfterMove(Side s, Square from, Square to) {
 
     // Grow moves: empty cells next to a piece of the side, before and after.
     CellMask lostOther = 0;  // empty cells whose every opponent neighbour is flipped
-    for (CellMask m = flippedNeighbours & emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1) {
-        const Square n = lowestSquare(m);
-        if (g.adjacentCount[o][n] == countCells(kNeighbourMask[n] & flipped)) lostOther |= m & -m;
-    }
+    const CellMask otherAfter = other & ~flipped;
+    for (CellMask m = flippedNeighbours & emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1)
+        if ((kNeighbourMask[lowestSquare(m)] & otherAfter) == 0) lostOther |= m & -m;
     const CellMask adjacentOwn = (g.adjacentMask[s] & ~lostOwn) | kNeighbourMask[to] | flippedNeighbours;
     const CellMask adjacentOther = g.adjacentMask[o] & ~lostOther;
     const int growsOwn = countCells(adjacentOwn & emptyAfter) - countCells(g.adjacentMask[s] & empty);
     const int growsOther = countCells(adjacentOther & emptyAfter) - countCells(g.adjacentMask[o] & empty);
 
-    after.pieceCount[s] = static_cast<std::uint8_t>(g.pieceCount[s] + !jump + flippedCount);
-    after.pieceCount[o] = static_cast<std::uint8_t>(g.pieceCount[o] - flippedCount);
-    after.moveCount[s] = static_cast<std::uint8_t>(g.moveCount[s] + jumpsOwn + growsOwn);
-    after.moveCount[o] = static_cast<std::uint8_t>(g.moveCount[o] + jumpsOther + growsOther);
+    after.ownPieces = static_cast<std::uint8_t>(g.pieceCount[s] + !jump + flippedCount);
+    after.otherPieces = static_cast<std::uint8_t>(g.pieceCount[o] - flippedCount);
+    after.ownMoves = static_cast<std::uint8_t>(g.moveCount[s] + jumpsOwn + growsOwn);
+    after.otherMoves = static_cast<std::uint8_t>(g.moveCount[o] + jumpsOther + growsOther);
 
     // Enclosed pieces: only the neighbours of to and from change their open count.
     int enclosedOwn = g.enclosedCount[s];
@@ -96,8 +96,8 @@ inline CountsAfterMove countsAfterMove(Side s, Square from, Square to) {
             }
         }
     }
-    after.enclosedCount[s] = static_cast<std::uint8_t>(enclosedOwn);
-    after.enclosedCount[o] = static_cast<std::uint8_t>(enclosedOther);
+    after.ownEnclosed = static_cast<std::uint8_t>(enclosedOwn);
+    after.otherEnclosed = static_cast<std::uint8_t>(enclosedOther);
     return after;
 }
 

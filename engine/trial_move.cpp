@@ -82,9 +82,13 @@ void makeTrialMove(SavedCounters& saved) {
         if (from != kNoSquare) liftPiece(side, from);
         setPiece(side, to);
         forEachFlip(to, flips, [&](Square square) { turnPiece(side, square); });
-        std::memcpy(g.pieceCount, after.pieceCount, 2);
-        std::memcpy(g.moveCount, after.moveCount, 2);
-        std::memcpy(g.enclosedCount, after.enclosedCount, 2);
+        const Side other = side ^ 1;
+        g.pieceCount[side] = after.ownPieces;
+        g.pieceCount[other] = after.otherPieces;
+        g.moveCount[side] = after.ownMoves;
+        g.moveCount[other] = after.otherMoves;
+        g.enclosedCount[side] = after.ownEnclosed;
+        g.enclosedCount[other] = after.otherEnclosed;
     }
     g.currentFlips = flips;
     g.historyFrom[g.moveNumber] = from;
