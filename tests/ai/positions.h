@@ -103,6 +103,22 @@ inline void playRandomMoves(std::mt19937& rng, int count) {
     }
 }
 
+// Replaces the start position with a diagram of the 61 cells in square order ('o', 'x',
+// '#' for blocked, anything else empty), with the side to move.
+inline void setUpDiagram(const char* cells, Side sideToMove) {
+    resetGame();
+    for (Square square : kCellSquare)
+        if (game.board[square] != kEmpty) removePiece(game.board[square] - 1, square);
+    for (int cell = 0; cell < kPlayableCells; ++cell) {
+        if (cells[cell] == 'o') placePiece(kO, kCellSquare[cell]);
+        if (cells[cell] == 'x') placePiece(kX, kCellSquare[cell]);
+    }
+    for (int cell = 0; cell < kPlayableCells; ++cell)
+        if (cells[cell] == '#') blockCell(kCellSquare[cell]);
+    game.sideToMove = sideToMove;
+    syncCellMasks();
+}
+
 // Sets up the seed's position: a random game from the start, after random edits for
 // every third seed, with a random evaluation variant for the side to move.
 inline void setUpRandomPosition(std::uint32_t seed, int maxMoves) {
