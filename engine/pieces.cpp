@@ -18,6 +18,10 @@ inline void redrawCell(Square square) {
 
 }  // namespace
 
+// The moves a side gains or loses are summed in locals and added to moveCount once
+// at the end: the byte counter ends the same, and the table updates need not wait
+// on its stores.
+
 void placePiece(Side side, Square square) {
     GameState& g = game;
     g.board[square] = pieceOf(side);
@@ -28,10 +32,11 @@ void placePiece(Side side, Square square) {
     if (g.adjacentCount[kO][square]) --g.moveCount[kO];
     if (g.adjacentCount[kX][square]) --g.moveCount[kX];
     ++g.pieceCount[side];
+    int ownMoves = 0;
     forEachOffset<kNeighbourOffsets>([&](int d) {
         const int n = square + d;
         const CellValue v = g.board[n];
-        if (++g.adjacentCount[side][n] == 1 && v == kEmpty) ++g.moveCount[side];
+        if (++g.adjacentCount[side][n] == 1 && v == kEmpty) ++ownMoves;
         if (--g.openNeighbourCount[n] == 0 && (v == kOPiece || v == kXPiece))
             ++g.enclosedCount[v - 1];
     });
@@ -40,10 +45,11 @@ void placePiece(Side side, Square square) {
         const CellValue v = g.board[x];
         ++g.jumpSourceCount[side][x];
         if (v == kEmpty)
-            ++g.moveCount[side];
+            ++ownMoves;
         else if (v == kOPiece || v == kXPiece)
             --g.moveCount[v - 1];
     });
+    g.moveCount[side] += ownMoves;
     redrawCell(square);
 }
 
@@ -56,12 +62,13 @@ void removePiece(Side side, Square square) {
     if (g.adjacentCount[kO][square]) ++g.moveCount[kO];
     if (g.adjacentCount[kX][square]) ++g.moveCount[kX];
     --g.pieceCount[side];
+    int ownMoves = 0;
     forEachOffset<kNeighbourOffsets>([&](int d) {
         const int n = square + d;
         const CellValue v = g.board[n];
         if (--g.adjacentCount[side][n] == 0) {
             g.adjacentMask[side] &= ~kCellBit[n];
-            if (v == kEmpty) --g.moveCount[side];
+            if (v == kEmpty) --ownMoves;
         }
         if (++g.openNeighbourCount[n] == 1 && (v == kOPiece || v == kXPiece))
             --g.enclosedCount[v - 1];
@@ -71,10 +78,11 @@ void removePiece(Side side, Square square) {
         const CellValue v = g.board[x];
         --g.jumpSourceCount[side][x];
         if (v == kEmpty)
-            --g.moveCount[side];
+            --ownMoves;
         else if (v == kOPiece || v == kXPiece)
             ++g.moveCount[v - 1];
     });
+    g.moveCount[side] += ownMoves;
     redrawCell(square);
 }
 
@@ -91,24 +99,26 @@ void flipPiece(Side newSide, Square square) {
     }
     --g.pieceCount[old];
     ++g.pieceCount[newSide];
+    int oldMoves = 0;
+    int newMoves = 0;
     forEachOffset<kNeighbourOffsets>([&](int d) {
         const int n = square + d;
         const bool empty = g.board[n] == kEmpty;
         if (--g.adjacentCount[old][n] == 0) {
             g.adjacentMask[old] &= ~kCellBit[n];
-            if (empty) --g.moveCount[old];
+            if (empty) --oldMoves;
         }
-        if (++g.adjacentCount[newSide][n] == 1 && empty) ++g.moveCount[newSide];
+        if (++g.adjacentCount[newSide][n] == 1 && empty) ++newMoves;
     });
+    int jumps = 0;  // the jumps from the square change hands
     forEachOffset<kRingOffsets>([&](int r) {
         const int x = square + r;
         ++g.jumpSourceCount[newSide][x];
         --g.jumpSourceCount[old][x];
-        if (g.board[x] == kEmpty) {
-            --g.moveCount[old];
-            ++g.moveCount[newSide];
-        }
+        if (g.board[x] == kEmpty) ++jumps;
     });
+    g.moveCount[old] += oldMoves - jumps;
+    g.moveCount[newSide] += newMoves + jumps;
     redrawCell(square);
 }
 

@@ -1,0 +1,371 @@
+// Saving and loading through the prompts: the exact file, the game it loads
+// back, and every way a save or a load can fail without harm.
+#include "savegame/saved_game.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "savegame/line_entry.h"
+#include "savegame_helpers.h"
+#include "support/board_scan.h"
+
+namespace tulka::savegame_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void save(const std::string& path, const std::string& comment) {
+    typeLine(path);
+    typeLine(comment);
+    saveGame();
+}
+
+void load(const std::string& path) {
+    typeLine(path);
+    loadGame();
+}
+
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+void expectFileError() {
+    EXPECT_EQ(memory_console::errorBeepCount(), 2);
+    EXPECT_EQ(memory_console::rowText(kPromptRow), padded(kFileErrorText));
+}
+
+unsigned modeOf(const fs::path& path) {
+    struct stat info;
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+// A recorded line with the flips of each move.
+struct Slot {
+    Square from;
+    Square to;
+    std::uint8_t flips;
+    bool operator==(const Slot&) const = default;
+};
+
+std::vector<Slot> recordedSlots() {
+    std::vector<Slot> slots;
+    for (int i = 0; i < kHistorySlots && game.historyTo[i] != 0; ++i)
+        slots.push_back({game.historyFrom[i], game.historyTo[i], game.historyFlips[i]});
+    return slots;
+}
+
+// Plays up to the given number of legal moves chosen by a fixed generator,
+// passes included, stopping when the game ends.
+void playRandomGame(std::uint32_t seed, int moves) {
+    for (int n = 0; n < moves && !isGameOver(); ++n) {
+        std::vector<Slot> legal;
+        for (int to = kFirstSquare; to <= kLastSquare; ++to) {
+            if (isLegalGrow(static_cast<Square>(to))) legal.push_back({kNoSquare, static_cast<Square>(to), 0});
+            for (int r : board_scan::kRing) {
+                const int from = to - r;
+                if (from >= kFirstSquare && from <= kLastSquare &&
+                    isLegalJump(static_cast<Square>(from), static_cast<Square>(to)))
+                    legal.push_back({static_cast<Square>(from), static_cast<Square>(to), 0});
+            }
+        }
+        if (legal.empty()) legal.push_back({kNoSquare, kPassSquare, 0});
+        seed = seed * 1664525u + 1013904223u;
+        const Slot& move = legal[(seed >> 8) % legal.size()];
+        game.currentFrom = move.from;
+        game.currentTo = move.to;
+        playMove();
+        game.historyTo[game.moveNumber] = 0;
+    }
+}
+
+// ---- The file, byte for byte ----
+
+TEST_F(SavegameTest, GameWithoutMovesIsCommentAndEmptyLine) {
+    save(dir / "one.sav", "c");
+    EXPECT_EQ(readBytes(dir / "one.sav"), std::string("; c\r\n\r\n"));
+    save(dir / "empty.sav", "");
+    EXPECT_EQ(readBytes(dir / "empty.sav"), std::string("; \r\n\r\n"));
+    EXPECT_EQ(game.textLength, 0);
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+TEST_F(SavegameTest, ThreeMovesGiveTwoMoveLines) {
+    playLine("B2 A4 A1-A3");
+    save(dir / "three.sav", "abcd");
+    const std::string bytes = readBytes(dir / "three.sav");
+    EXPECT_EQ(bytes, "; abcd\r\n\r\n    1    B2    2    A4\r\n    3 A1-A3\r\n");
+    EXPECT_EQ(bytes.size(), 47u);
+}
+
+TEST_F(SavegameTest, PassIsWrittenAsTwoDashes) {
+    setUpForcedPass();
+    playLine("B2 -- A1-A3 --");
+    save(dir / "pass.sav", "p");
+    EXPECT_EQ(readBytes(dir / "pass.sav"), "; p\r\n\r\n    1    B2    2    --\r\n    3 A1-A3    4    --\r\n");
+}
+
+TEST_F(SavegameTest, LongGameFollowsTheLengthFormula) {
+    const int m = 301;
+    playShuttle(m);
+    const std::string comment(80, 'k');
+    save(dir / "long.sav", comment);
+    const std::string bytes = readBytes(dir / "long.sav");
+    const std::size_t L = comment.size();
+    ASSERT_EQ(bytes.size(), L + 6 + 24 * (m / 2) + 13 * (m % 2));
+    EXPECT_EQ(bytes.substr(0, L + 6), "; " + comment + "\r\n\r\n");
+    for (int k = 0; k <= m / 2; ++k) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%5d ", 2 * k + 1);
+        EXPECT_EQ(bytes.substr(L + 6 + 24 * k, 6), number) << "line " << k;
+    }
+    EXPECT_EQ(bytes.substr(bytes.size() - 13), "  301 A1-A3\r\n");
+}
+
+TEST_F(SavegameTest, SaveChangesNothingInTheGame) {
+    playRandomGame(7, 40);
+    game.computerLevel[kX] = 4;
+    for (int i = 0; i < 5; ++i) takeBackMove();
+    GameState before = game;
+    save(dir / "g.sav", "a comment");
+    before.textLength = game.textLength;
+    std::memcpy(before.textBuffer, game.textBuffer, sizeof before.textBuffer);
+    EXPECT_EQ(std::memcmp(&before, &game, sizeof game), 0);
+    EXPECT_EQ(memory_console::rowText(kPromptRow), padded("a comment"));
+}
+
+// ---- Save, then load onto the same start ----
+
+TEST_F(SavegameTest, LoadGivesBackTheSavedLineWithItsFlips) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        resetGame();
+        playRandomGame(seed, 200);
+        const std::vector<Slot> saved = recordedSlots();
+        const std::uint16_t moves = game.moveNumber;
+        save(dir / "r.sav", "random game");
+        resetGame();
+        load(dir / "r.sav");
+        EXPECT_EQ(recordedSlots(), saved) << "seed " << seed;
+        EXPECT_EQ(game.moveNumber, moves);
+        EXPECT_EQ(game.sideToMove, moves % 2);
+        EXPECT_EQ(board_scan::mismatch(game), "");
+        EXPECT_EQ(game.displayUpdates, 1);
+    }
+}
+
+TEST_F(SavegameTest, LongestGameLoadsBackWhole) {
+    playShuttle(kMaxGameMoves);
+    const std::vector<Slot> saved = recordedSlots();
+    save(dir / "longest.sav", "999 moves");
+    resetGame();
+    load(dir / "longest.sav");
+    EXPECT_EQ(game.moveNumber, kMaxGameMoves);
+    EXPECT_EQ(recordedSlots(), saved);
+}
+
+TEST_F(SavegameTest, TakenBackMovesAreSavedAndLoadPutsTheGameAtTheEnd) {
+    playLine("B2 A4 A1-A3 B5 A2");
+    for (int i = 0; i < 3; ++i) takeBackMove();
+    save(dir / "back.sav", "");
+    resetGame();
+    load(dir / "back.sav");
+    EXPECT_EQ(recordedLine(), "B2 A4 A1-A3 B5 A2");
+    EXPECT_EQ(game.moveNumber, 5);
+}
+
+TEST_F(SavegameTest, GameOfAnEditedPositionLoadsAsFarAsItStaysLegal) {
+    setUpForcedPass();
+    playLine("B2 -- A2");
+    save(dir / "edited.sav", "");
+    resetGame();
+    load(dir / "edited.sav");
+    EXPECT_EQ(recordedLine(), "B2");
+
+    resetGame();
+    setUpForcedPass();
+    load(dir / "edited.sav");
+    EXPECT_EQ(recordedLine(), "B2 -- A2");
+}
+
+TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
+    playRandomGame(11, 60);
+    save(dir / "twice.sav", "");
+    load(dir / "twice.sav");
+    const GameState first = game;
+    load(dir / "twice.sav");
+    EXPECT_EQ(std::memcmp(first.board, game.board, sizeof game.board), 0);
+    EXPECT_EQ(recordedSlots().size(), first.moveNumber);
+    EXPECT_EQ(game.moveNumber, first.moveNumber);
+    EXPECT_EQ(board_scan::mismatch(game), "");
+}
+
+TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
+    playLine("B2 A4");
+    game.computerLevel[kO] = 2;
+    writeBytes(dir / "text.txt", "no entries here\n");
+    load(dir / "text.txt");
+    EXPECT_EQ(game.moveNumber, 0);
+    EXPECT_EQ(recordedLine(), "");
+    EXPECT_EQ(game.computerLevel[kO], 0);
+    GameState start{};
+    std::swap(start, game);
+    newGame();
+    std::swap(start, game);
+    EXPECT_EQ(std::memcmp(start.board, game.board, sizeof game.board), 0);
+    EXPECT_EQ(board_scan::mismatch(game), "");
+}
+
+// ---- Failures: the game and any earlier file stay as they were ----
+
+TEST_F(SavegameTest, EscAtThePathPromptDoesNothing) {
+    memory_console::pushKeys({'a', 27, 'b', 27, 'z'});
+    saveGame();
+    loadGame();
+    EXPECT_EQ(listing(), "");
+    EXPECT_EQ(memory_console::keysQueued(), 1u);
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+TEST_F(SavegameTest, EscAtTheCommentPromptKeepsTheEarlierFile) {
+    playLine("B2 A4");
+    const std::string earlier = "; earlier\r\n\r\n    1    B2\r\n";
+    writeBytes(dir / "kept.sav", earlier);
+    typeLine((dir / "kept.sav").string());
+    typeLine("new comment", false);
+    memory_console::pushKey(27);
+    saveGame();
+    EXPECT_EQ(readBytes(dir / "kept.sav"), earlier);
+    typeLine((dir / "new.sav").string());
+    memory_console::pushKey(27);
+    saveGame();
+    EXPECT_EQ(listing(), "kept.sav ");
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+// Names refused right after the path prompt: the comment is never asked for.
+TEST_F(SavegameTest, UnusableNamesAreReportedBeforeTheComment) {
+    fs::create_directory(dir / "sub");
+    const std::string cases[] = {"", dir.string(), (dir / "sub").string(), (dir / "sub/").string(),
+                                 (dir / "missing/x.sav").string(), (dir / "sub/new.sav/").string()};
+    for (const std::string& path : cases) {
+        memory_console::reset();
+        save(path, "unused");
+        SCOPED_TRACE("path '" + path + "'");
+        expectFileError();
+        EXPECT_GT(memory_console::keysQueued(), 0u);
+    }
+    EXPECT_EQ(listing(), "sub ");
+    EXPECT_TRUE(fs::is_empty(dir / "sub"));
+}
+
+TEST_F(SavegameTest, UnwritableDirectoryAndFileAreReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
+    fs::create_directory(dir / "ro");
+    writeBytes(dir / "ro/old.sav", "old");
+    writeBytes(dir / "locked.sav", "locked");
+    fs::permissions(dir / "locked.sav", fs::perms::owner_read);
+    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    for (const fs::path& path : {dir / "ro/new.sav", dir / "ro/old.sav", dir / "locked.sav"}) {
+        memory_console::reset();
+        save(path, "unused");
+        SCOPED_TRACE(path.string());
+        expectFileError();
+    }
+    EXPECT_EQ(readBytes(dir / "ro/old.sav"), "old");
+    EXPECT_EQ(readBytes(dir / "locked.sav"), "locked");
+}
+
+TEST_F(SavegameTest, FailedWriteToADeviceIsReported) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full here";
+    playLine("B2 A4");
+    save("/dev/full", "full");
+    expectFileError();
+    EXPECT_EQ(memory_console::keysQueued(), 0u);
+}
+
+// A file that stops growing half way, as on a full disk, leaves the earlier
+// file whole and no temporary file behind.
+TEST_F(SavegameTest, FailedWriteKeepsTheEarlierFile) {
+    const std::string earlier = "; earlier game\r\n\r\n";
+    writeBytes(dir / "game.sav", earlier);
+    playShuttle(300);
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit saved = limit;
+    limit.rlim_cur = 1000;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    save(dir / "game.sav", "new game");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    expectFileError();
+    EXPECT_EQ(readBytes(dir / "game.sav"), earlier);
+    EXPECT_EQ(listing(), "game.sav ");
+}
+
+TEST_F(SavegameTest, PermissionsOfTheEarlierFileAreKept) {
+    for (unsigned mode : {0640u, 0600u, 0604u}) {
+        writeBytes(dir / "p.sav", "old");
+        fs::permissions(dir / "p.sav", static_cast<fs::perms>(mode));
+        save(dir / "p.sav", "new");
+        EXPECT_EQ(modeOf(dir / "p.sav"), mode);
+        EXPECT_EQ(readBytes(dir / "p.sav"), "; new\r\n\r\n");
+    }
+}
+
+TEST_F(SavegameTest, NewFileGetsReadAndWritePermissionLessTheUmask) {
+    const mode_t old = umask(027);
+    save(dir / "fresh.sav", "");
+    umask(old);
+    EXPECT_EQ(modeOf(dir / "fresh.sav"), 0640u);
+}
+
+TEST_F(SavegameTest, SymbolicLinksSaveToTheFileTheyPointTo) {
+    fs::create_directory(dir / "real");
+    writeBytes(dir / "real/target.sav", "old");
+    fs::permissions(dir / "real/target.sav", static_cast<fs::perms>(0600));
+    fs::create_symlink("real/target.sav", dir / "link1");
+    fs::create_symlink(dir / "link1", dir / "link2");
+    fs::create_symlink("real/later.sav", dir / "dangling");
+    save(dir / "link2", "through two links");
+    save(dir / "dangling", "created at the target");
+    EXPECT_TRUE(fs::is_symlink(dir / "link1"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_EQ(readBytes(dir / "real/target.sav"), "; through two links\r\n\r\n");
+    EXPECT_EQ(modeOf(dir / "real/target.sav"), 0600u);
+    EXPECT_EQ(readBytes(dir / "real/later.sav"), "; created at the target\r\n\r\n");
+    EXPECT_EQ(listing(), "dangling link1 link2 real ");
+}
+
+TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    save(dir / "loop1", "unused");
+    expectFileError();
+}
+
+TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
+    fs::create_directory(dir / "sub");
+    for (const std::string& path : {std::string(), (dir / "missing.sav").string(), (dir / "sub").string()}) {
+        resetGame();
+        playLine("B2 A4");
+        game.computerLevel[kX] = 3;
+        const GameState before = game;
+        load(path);
+        SCOPED_TRACE("path '" + path + "'");
+        expectFileError();
+        EXPECT_EQ(recordedLine(), "B2 A4");
+        EXPECT_EQ(std::memcmp(before.board, game.board, sizeof game.board), 0);
+        EXPECT_EQ(game.computerLevel[kX], 3);
+        EXPECT_EQ(game.displayUpdates, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tulka::savegame_test

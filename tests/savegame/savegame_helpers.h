@@ -1,0 +1,131 @@
+// Shared set-up for the saved-game tests: games written as move lists, the
+// recorded line as text, scripted typing and a scratch directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/moves.h"
+#include "support/board_edit.h"
+#include "ui/memory_console.h"
+
+namespace tulka::savegame_test {
+
+// Returns the square of a name such as "B2".
+inline Square sq(const std::string& name) {
+    return static_cast<Square>(22 + 10 * (name[0] - 'A') + (name[1] - '1'));
+}
+
+inline void resetGame() {
+    game = GameState{};
+    newGame();
+    memory_console::reset();
+}
+
+// Plays a line of moves written as the file writes them ("B2", "A1-A3", "--"),
+// each one checked for legality, and cuts the recorded line behind each.
+inline void playLine(const std::string& line) {
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+        Square from = kNoSquare;
+        Square to = kPassSquare;
+        if (word.size() == 5) {
+            from = sq(word.substr(0, 2));
+            to = sq(word.substr(3, 2));
+        } else if (word != "--") {
+            to = sq(word);
+        }
+        ASSERT_TRUE(isLegalMove(from, to)) << word << " at move " << game.moveNumber;
+        game.currentFrom = from;
+        game.currentTo = to;
+        playMove();
+        game.historyTo[game.moveNumber] = 0;
+    }
+}
+
+// Returns the recorded line in the writing of playLine.
+inline std::string recordedLine() {
+    std::string line;
+    for (int slot = 0; slot < kHistorySlots && game.historyTo[slot] != 0; ++slot) {
+        if (!line.empty()) line.push_back(' ');
+        if (game.historyFrom[slot] != kNoSquare) {
+            for (char c : squareName(game.historyFrom[slot])) line.push_back(c);
+            line.push_back('-');
+        }
+        for (char c : squareName(game.historyTo[slot])) line.push_back(c);
+    }
+    return line;
+}
+
+// Plays O A1 and X I9 jumping two cells along their edge and back, a game
+// that never ends on its own.
+inline void playShuttle(int moves) {
+    static const char* const kCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
+    for (int i = 0; i < moves; ++i) playLine(kCycle[i % 4]);
+}
+
+// Edits the start position so that X has one piece, I9, with every cell
+// around it blocked: X must pass while O can move.
+inline void setUpForcedPass() {
+    board_edit::deleteAt(sq("A5"));
+    board_edit::deleteAt(sq("E1"));
+    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) board_edit::deleteAt(sq(name));
+}
+
+// Queues the characters of a line and, unless told otherwise, Enter.
+inline void typeLine(const std::string& text, bool enter = true) {
+    for (unsigned char c : text) memory_console::pushKey(c);
+    if (enter) memory_console::pushKey(13);
+}
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+// A fresh game and console, and a scratch directory removed afterwards.
+class SavegameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tulka-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // Returns the names in the scratch directory, sorted, to show stray files.
+    std::string listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string text;
+        for (const auto& name : names) text += name + " ";
+        return text;
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace tulka::savegame_test

@@ -1,0 +1,182 @@
+// Test-only position set-up: a fresh game, blocking as the position editor does
+// it, and byte-exact snapshots of the game record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "engine/board.h"
+#include "engine/game_state.h"
+#include "engine/pieces.h"
+
+namespace tulka::testing {
+
+// Starts every test from the record as the program starts and the start position.
+inline void resetGame() {
+    game = GameState{};
+    newGame();
+}
+
+// Returns the amount blocking or unblocking the empty cell changes the side's moveCount by.
+inline std::uint8_t movesThrough(Side side, Square square) {
+    return static_cast<std::uint8_t>(game.jumpSourceCount[side][square] +
+                                     (game.adjacentCount[side][square] ? 1 : 0));
+}
+
+// Blocks an empty cell, taking its grow and jump moves away from both sides.
+inline void blockCell(Square square) {
+    for (Side side : {kO, kX}) game.moveCount[side] -= movesThrough(side, square);
+    game.board[square] = kBlocked;
+    ++game.blockedCount;
+}
+
+// Unblocks a blocked cell, giving its moves back.
+inline void unblockCell(Square square) {
+    for (Side side : {kO, kX}) game.moveCount[side] += movesThrough(side, square);
+    game.board[square] = kEmpty;
+    --game.blockedCount;
+}
+
+// Removes every piece from the board, leaving an empty board with exact counters.
+inline void removeAllPieces() {
+    for (int square = kFirstSquare; square <= kLastSquare; ++square) {
+        const CellValue v = game.board[square];
+        if (v == kOPiece || v == kXPiece) removePiece(static_cast<Side>(v - 1), static_cast<Square>(square));
+    }
+}
+
+// Places pieces of one side on the listed squares.
+inline void placePieces(Side side, std::initializer_list<Square> squares) {
+    for (Square square : squares) placePiece(side, square);
+}
+
+// The game record as raw bytes, padding included.
+using Snapshot = std::array<unsigned char, sizeof(GameState)>;
+
+inline Snapshot takeSnapshot() {
+    Snapshot bytes;
+    std::memcpy(bytes.data(), &game, sizeof(GameState));
+    return bytes;
+}
+
+// Returns the name of the record's field that holds the byte at the offset.
+inline std::string fieldAt(std::size_t offset) {
+    struct Field {
+        const char* name;
+        std::size_t offset;
+        std::size_t size;
+    };
+    const Field fields[] = {
+        {"board", offsetof(GameState, board), sizeof game.board},
+        {"adjacentCount", offsetof(GameState, adjacentCount), sizeof game.adjacentCount},
+        {"jumpSourceCount", offsetof(GameState, jumpSourceCount), sizeof game.jumpSourceCount},
+        {"openNeighbourCount", offsetof(GameState, openNeighbourCount), sizeof game.openNeighbourCount},
+        {"moveCount", offsetof(GameState, moveCount), sizeof game.moveCount},
+        {"enclosedCount", offsetof(GameState, enclosedCount), sizeof game.enclosedCount},
+        {"pieceCount", offsetof(GameState, pieceCount), sizeof game.pieceCount},
+        {"blockedCount", offsetof(GameState, blockedCount), 1},
+        {"displayUpdates", offsetof(GameState, displayUpdates), 1},
+        {"currentFrom", offsetof(GameState, currentFrom), 1},
+        {"currentTo", offsetof(GameState, currentTo), 1},
+        {"currentFlips", offsetof(GameState, currentFlips), 1},
+        {"sideToMove", offsetof(GameState, sideToMove), 1},
+        {"moveNumber", offsetof(GameState, moveNumber), sizeof game.moveNumber},
+        {"historyFrom", offsetof(GameState, historyFrom), sizeof game.historyFrom},
+        {"historyTo", offsetof(GameState, historyTo), sizeof game.historyTo},
+        {"historyFlips", offsetof(GameState, historyFlips), sizeof game.historyFlips},
+    };
+    for (const Field& field : fields)
+        if (offset >= field.offset && offset < field.offset + field.size)
+            return std::string(field.name) + "+" + std::to_string(offset - field.offset);
+    return "byte " + std::to_string(offset);
+}
+
+// Returns success when the two records are equal byte for byte, else names the first difference.
+inline ::testing::AssertionResult sameBytes(const Snapshot& now, const Snapshot& before) {
+    if (now == before) return ::testing::AssertionSuccess();
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != before[i])
+            return ::testing::AssertionFailure() << fieldAt(i) << " is " << int{now[i]} << ", was "
+                                                 << int{before[i]};
+    return ::testing::AssertionSuccess();
+}
+
+// Returns success when the record equals the snapshot byte for byte.
+inline ::testing::AssertionResult recordEquals(const Snapshot& before) {
+    return sameBytes(takeSnapshot(), before);
+}
+
+// Returns success when the record equals the snapshot byte for byte apart from what
+// moves made and taken back leave behind: the current move and the history slots
+// from firstSlot to lastSlot.
+inline ::testing::AssertionResult recordEqualsApartFromMoves(const Snapshot& before, int firstSlot,
+                                                             int lastSlot) {
+    Snapshot now = takeSnapshot();
+    const auto keep = [&](std::size_t offset, int size) {
+        if (size > 0) std::memcpy(now.data() + offset, before.data() + offset, size);
+    };
+    keep(offsetof(GameState, currentFrom), 1);
+    keep(offsetof(GameState, currentTo), 1);
+    keep(offsetof(GameState, currentFlips), 1);
+    const int slots = lastSlot - firstSlot + 1;
+    keep(offsetof(GameState, historyFrom) + firstSlot, slots);
+    keep(offsetof(GameState, historyTo) + firstSlot, slots);
+    keep(offsetof(GameState, historyFlips) + firstSlot, slots);
+    return sameBytes(now, before);
+}
+
+// Returns the square of a board name such as "E5".
+constexpr Square at(const char* name) {
+    return static_cast<Square>(22 + 10 * (name[0] - 'A') + (name[1] - '1'));
+}
+
+// Edits the position by a script of blank-separated steps, each a mark and a square:
+// "oE5" places an O piece, "xE5" an X piece, "~E5" flips the piece, "#E5" blocks the
+// empty cell, "-E5" empties the cell (removes its piece or unblocks it); the word
+// "clear" removes every piece.
+inline void edit(const std::string& script) {
+    std::size_t i = 0;
+    while (i < script.size()) {
+        if (script[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t end = std::min(script.find(' ', i), script.size());
+        const std::string step = script.substr(i, end - i);
+        i = end;
+        if (step == "clear") {
+            removeAllPieces();
+            continue;
+        }
+        const Square s = at(step.c_str() + 1);
+        const CellValue v = game.board[s];
+        const bool wantsEmpty = step[0] == 'o' || step[0] == 'x' || step[0] == '#';
+        const bool wantsPiece = step[0] == '~';
+        if ((wantsEmpty && v != kEmpty) || (wantsPiece && v != kOPiece && v != kXPiece) ||
+            (step[0] == '-' && v == kEmpty)) {
+            ADD_FAILURE() << "edit step " << step << " does not fit cell value " << int{v};
+            continue;
+        }
+        switch (step[0]) {
+            case 'o': placePiece(kO, s); break;
+            case 'x': placePiece(kX, s); break;
+            case '~': flipPiece(static_cast<Side>(2 - v), s); break;
+            case '#': blockCell(s); break;
+            case '-':
+                if (v == kBlocked)
+                    unblockCell(s);
+                else
+                    removePiece(static_cast<Side>(v - 1), s);
+                break;
+            default: ADD_FAILURE() << "bad edit step " << step; break;
+        }
+    }
+}
+
+}  // namespace tulka::testing
