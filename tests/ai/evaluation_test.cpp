@@ -105,7 +105,7 @@ TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
             const Score direct = scoreAfterMove(0, 0);
             think(level);
             const Score forO = c.toMove == kX ? static_cast<Score>(-thinkScore) : thinkScore;
-            SCOPED_TRACE(testing::Message() << c.oPieces << "/" << c.xPieces << " level " << int(level));
+            SCOPED_TRACE(::testing::Message() << c.oPieces << "/" << c.xPieces << " level " << int(level));
             EXPECT_EQ(direct, c.toMove == kX ? static_cast<Score>(-c.forO) : c.forO);
             EXPECT_EQ(forO, c.forO);
             EXPECT_EQ(game.currentFrom, kNoSquare);

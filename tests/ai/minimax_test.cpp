@@ -108,7 +108,7 @@ void checkPosition(std::uint32_t seed, int maxMoves, int maxLevel) {
         const RootChoice expected = oracleRoot(level - 1, previous);
         previous = expected.move;
         think(static_cast<std::uint8_t>(level));
-        SCOPED_TRACE(testing::Message() << "seed " << seed << " level " << level);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << " level " << level);
         EXPECT_EQ(game.currentFrom, expected.move.from);
         EXPECT_EQ(game.currentTo, expected.move.to);
         EXPECT_EQ(thinkScore, expected.value);

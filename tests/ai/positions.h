@@ -11,6 +11,7 @@
 #include "engine/game_state.h"
 #include "engine/moves.h"
 #include "engine/pieces.h"
+#include "support/position_setup.h"
 #include "ui/memory_console.h"
 
 namespace tulka::test {
@@ -58,16 +59,6 @@ inline std::vector<Move> legalMoves() {
     return moves;
 }
 
-// Blocks an empty cell with the position editor's arithmetic.
-inline void blockCell(Square square) {
-    for (Side side : {kO, kX})
-        game.moveCount[side] = static_cast<std::uint8_t>(
-            game.moveCount[side] - game.jumpSourceCount[side][square] -
-            (game.adjacentCount[side][square] != 0 ? 1 : 0));
-    game.board[square] = kBlocked;
-    ++game.blockedCount;
-}
-
 // Returns a random playable square.
 inline Square randomSquare(std::mt19937& rng) {
     return kCellSquare[std::uniform_int_distribution<int>(0, kPlayableCells - 1)(rng)];
@@ -83,7 +74,7 @@ inline void editRandomly(std::mt19937& rng, int edits) {
             if (choice == 0) removePiece(v - 1, square);
             else flipPiece(static_cast<Side>(2 - v), square);
         } else if (v == kEmpty) {
-            if (choice == 0) blockCell(square);
+            if (choice == 0) testing::blockCell(square);
             else placePiece(static_cast<Side>(choice & 1), square);
         }
     }
@@ -114,7 +105,7 @@ inline void setUpDiagram(const char* cells, Side sideToMove) {
         if (cells[cell] == 'x') placePiece(kX, kCellSquare[cell]);
     }
     for (int cell = 0; cell < kPlayableCells; ++cell)
-        if (cells[cell] == '#') blockCell(kCellSquare[cell]);
+        if (cells[cell] == '#') testing::blockCell(kCellSquare[cell]);
     game.sideToMove = sideToMove;
     syncCellMasks();
 }

@@ -114,7 +114,7 @@ TEST(SearchTest, PassIsScoredByTheReply) {
 TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
     auto before = std::make_unique<GameState>();
     for (std::uint8_t depth = 0; depth <= 4; ++depth) {
-        SCOPED_TRACE(testing::Message() << "depth " << int(depth));
+        SCOPED_TRACE(::testing::Message() << "depth " << int(depth));
         test::resetGame();
         game.remainingDepth = depth;
         searchNodes = 0;
