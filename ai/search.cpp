@@ -64,8 +64,21 @@ inline bool tryMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     return false;
 }
 
+// Tries the jump from the square to the destination unless it is the stored move.
+// Returns whether it caused a cut-off.
+template <bool LastPly>
+inline bool tryJump(Square from, Square to, std::uint8_t d, Score& alpha, Score beta, Score& best) {
+    GameState& g = game;
+    if (g.bestTo[d] == to && g.bestFrom[d] == from) return false;
+    g.currentFrom = from;
+    g.currentTo = to;
+    return tryMove<LastPly>(d, alpha, beta, best);
+}
+
 // Returns the value of the node's best move: the stored move first, then every legal move
-// by destination, the grow before the jumps in ring order.
+// by destination, the grow before the jumps in ring order. The ring offsets run up to
+// -2 and then down from +22, so the sources below the destination come in increasing
+// and those above it in decreasing square order.
 template <bool LastPly>
 Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
     GameState& g = game;
@@ -84,6 +97,7 @@ Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
         }
     }
 
+    const CellMask ownPieces = g.pieceMask[s];
     for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
         const Square to = lowestSquare(empty);
         if (g.adjacentCount[s][to] != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
@@ -91,14 +105,13 @@ Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
             g.currentTo = to;
             if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
         }
-        if (g.jumpSourceCount[s][to] == 0) continue;
-        for (int r : kRingOffsets) {
-            const Square from = static_cast<Square>(to + r);
-            if (g.board[from] != own || (storedTo == to && storedFrom == from)) continue;
-            g.currentFrom = from;
-            g.currentTo = to;
-            if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
-        }
+        const CellMask sources = kRingMask[to] & ownPieces;
+        if (sources == 0) continue;
+        const CellMask below = kCellBit[to] - 1;
+        for (CellMask m = sources & below; m != 0; m &= m - 1)
+            if (tryJump<LastPly>(lowestSquare(m), to, d, alpha, beta, best)) return beta;
+        for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m))
+            if (tryJump<LastPly>(highestSquare(m), to, d, alpha, beta, best)) return beta;
     }
 
     g.currentFrom = g.bestFrom[d] = g.pvFrom[d][d];

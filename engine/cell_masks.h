@@ -55,6 +55,12 @@ constexpr int countCells(CellMask mask) {
 // Returns the square of the lowest cell in a non-empty mask.
 inline Square lowestSquare(CellMask mask) { return kCellSquare[__builtin_ctzll(mask)]; }
 
+// Returns the bit of the highest cell in a non-empty mask.
+inline CellMask highestBit(CellMask mask) { return CellMask{1} << (63 - __builtin_clzll(mask)); }
+
+// Returns the square of the highest cell in a non-empty mask.
+inline Square highestSquare(CellMask mask) { return kCellSquare[63 - __builtin_clzll(mask)]; }
+
 // Rebuilds the masks from the board and adjacentCount, after cells were written directly.
 void syncCellMasks();
 
