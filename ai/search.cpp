@@ -4,7 +4,6 @@
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
-#include "engine/moves.h"
 #include "engine/trial_move.h"
 #include "ui/console.h"
 
@@ -19,6 +18,7 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 
 // Returns the score of the current move at the last ply, counted without making it; the
 // history slot and currentFlips are written as makeMove and unmakeMove would leave them.
+// Kept out of line so that the counting is inlined here once rather than at every call.
 [[gnu::noinline]] Score lastPlyMoveScore() {
     GameState& g = game;
     const Side s = g.sideToMove;

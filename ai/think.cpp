@@ -84,7 +84,7 @@ void think(std::uint8_t levels) {
     g.remainingDepth = 0;
     g.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
     g.variantFlag = g.computerVariant[g.sideToMove] & 1;
-    syncCellMasks();
+    syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
     deepen(levels);
