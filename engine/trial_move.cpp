@@ -55,6 +55,33 @@ inline void turnPiece(Side newSide, Square square) {
     });
 }
 
+// Takes the counts of a piece of the side on the square back out of the tables (delta -1)
+// or puts them back in (delta +1), leaving the masks to be restored with the counters.
+inline void recountPiece(Side side, Square square, int delta) {
+    GameState& g = game;
+    g.board[square] = delta > 0 ? pieceOf(side) : kEmpty;
+    forEachOffset<kNeighbourOffsets>([&](int d) {
+        g.adjacentCount[side][square + d] += delta;
+        g.openNeighbourCount[square + d] -= delta;
+    });
+    forEachOffset<kRingOffsets>([&](int r) { g.jumpSourceCount[side][square + r] += delta; });
+}
+
+// Hands the counts of the piece on the square back to newSide, leaving the masks alone.
+inline void recountFlip(Side newSide, Square square) {
+    GameState& g = game;
+    const Side old = newSide ^ 1;
+    g.board[square] = pieceOf(newSide);
+    forEachOffset<kNeighbourOffsets>([&](int d) {
+        --g.adjacentCount[old][square + d];
+        ++g.adjacentCount[newSide][square + d];
+    });
+    forEachOffset<kRingOffsets>([&](int r) {
+        --g.jumpSourceCount[old][square + r];
+        ++g.jumpSourceCount[newSide][square + r];
+    });
+}
+
 // Calls f with each neighbour of the square whose bit is set in the flip record.
 template <typename F>
 inline void forEachFlip(Square to, std::uint8_t flips, F&& f) {
@@ -75,6 +102,9 @@ void makeTrialMove(SavedCounters& saved) {
     std::memcpy(saved.pieceCount, g.pieceCount, 2);
     std::memcpy(saved.moveCount, g.moveCount, 2);
     std::memcpy(saved.enclosedCount, g.enclosedCount, 2);
+    std::memcpy(saved.pieceMask, g.pieceMask, sizeof g.pieceMask);
+    std::memcpy(saved.adjacentMask, g.adjacentMask, sizeof g.adjacentMask);
+    saved.emptyMask = g.emptyMask;
     std::uint8_t flips = 0;
     if (to != kPassSquare) {
         const CountsAfterMove after = countsAfterMove<true>(side, from, to);
@@ -104,9 +134,12 @@ void unmakeTrialMove(const SavedCounters& saved) {
     g.currentFlips = g.historyFlips[g.moveNumber];
     const Square to = g.currentTo;
     if (to == kPassSquare) return;
-    if (g.currentFrom != kNoSquare) setPiece(side, g.currentFrom);
-    liftPiece(side, to);
-    forEachFlip(to, g.currentFlips, [&](Square square) { turnPiece(side ^ 1, square); });
+    if (g.currentFrom != kNoSquare) recountPiece(side, g.currentFrom, +1);
+    recountPiece(side, to, -1);
+    forEachFlip(to, g.currentFlips, [&](Square square) { recountFlip(side ^ 1, square); });
+    std::memcpy(g.pieceMask, saved.pieceMask, sizeof g.pieceMask);
+    std::memcpy(g.adjacentMask, saved.adjacentMask, sizeof g.adjacentMask);
+    g.emptyMask = saved.emptyMask;
     std::memcpy(g.pieceCount, saved.pieceCount, 2);
     std::memcpy(g.moveCount, saved.moveCount, 2);
     std::memcpy(g.enclosedCount, saved.enclosedCount, 2);
