@@ -40,7 +40,12 @@ template <bool WithEnclosed>
         bit <<= 1;
     });
 
-    // Jump moves: pairs (piece, empty cell in its ring) that the changed cells make or break.
+    // Jump moves are pairs (piece, empty cell in its ring); only pairs with a changed cell
+    // change. The mover gains to's and the flipped pieces' empty ring cells and loses the
+    // jumps of its other pieces into to. A jump also gains the pair (to, from) and the
+    // jumps into from of the pieces around it, loses from's own jumps (to among them), and
+    // jumpSourceCount[s][to] has counted from itself: hence the 2. The other side loses
+    // the flipped pieces' jumps and those into to, and gains the jumps into from.
     int flippedCount = 0;
     int flippedRingEmpty = 0;
     CellMask flippedNeighbours = 0;
