@@ -1,19 +1,73 @@
-// Interim game: shows the start position until Esc; the main loop replaces it.
 #include "ui/game.h"
 
 #include "engine/board.h"
+#include "engine/moves.h"
+#include "savegame/saved_game.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/editor.h"
+#include "ui/history.h"
+#include "ui/input.h"
 
 namespace tulka {
+
+namespace {
+
+// Makes the entered or chosen move and ends the recorded line after it.
+void makeNewMove() {
+    flashMove();
+    game.displayUpdates = 1;
+    playMove();
+    game.historyTo[game.moveNumber] = 0;
+}
+
+}  // namespace
+
+void mainLoop() {
+    for (;;) {
+        drawStatus();
+        game.displayUpdates = 0;
+        switch (readMoveOrCommand()) {
+        case kKeyEnter:
+            makeNewMove();
+            break;
+        case kKeyEsc:
+            return;
+        case kKeyIns:
+            insertAtCursor();
+            break;
+        case kKeyDel:
+            deleteAtCursor();
+            break;
+        case kKeyCtrlLeft:
+            stepBack();
+            break;
+        case kKeyCtrlRight:
+            stepForward();
+            break;
+        case kKeyCtrlPgDn:
+            forwardToEnd();
+            break;
+        case kKeyCtrlPgUp:
+            backToStart();
+            break;
+        case kKeyF2:
+            saveGame();
+            break;
+        case kKeyF3:
+            loadGame();
+            break;
+        default:
+            break;
+        }
+    }
+}
 
 void runGame() {
     game.displayUpdates = 0;
     newGame();
     drawScreen();
-    drawStatus();
-    while (readKeyValue() != 27) {
-    }
+    mainLoop();
     moveCursor(1, 13);
 }
 

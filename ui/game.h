@@ -3,7 +3,10 @@
 
 namespace tulka {
 
-// Runs the game from the start position until the player ends it.
+// Runs the game from the start position until the player presses Esc.
 void runGame();
+
+// Carries out moves and commands until Esc.
+void mainLoop();
 
 }  // namespace tulka

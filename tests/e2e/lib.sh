@@ -1,0 +1,63 @@
+# Shared set-up of the end-to-end tests, sourced with the test's arguments (the
+# path of tulka, the path of tulka-engine): a private tmux server whose one
+# 80x25 window runs an interactive shell, and helpers to drive and read it.
+tulka=$(realpath "$1")
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed, so the terminal tests cannot run"
+  exit 77
+fi
+work=$(mktemp -d)
+socket=tulka-e2e-$$
+tm() { tmux -L "$socket" "$@"; }
+trap 'tm kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"' EXIT
+
+screen() { tm capture-pane -p -t t; }
+colours() { tm capture-pane -p -e -t t; }
+cursor() { tm display -p -t t '#{cursor_x} #{cursor_y}'; }
+keys() { tm send-keys -t t "$@"; }
+run() { tm send-keys -t t -l "$*"; tm send-keys -t t Enter; }
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the screen:"
+  screen 2>/dev/null
+  exit 1
+}
+
+# Waits up to ten seconds for a line of the screen to match an extended regex.
+wait_for() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    screen | grep -Eq -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for /$1/"
+}
+
+# Starts a fresh server with the shell in an 80x25 window, TERM as given.
+start_shell() {
+  tm kill-server 2>/dev/null
+  rm -f "$work"/*
+  tm -f /dev/null new-session -d -x 80 -y 25 -s t \
+    "env -i PATH='$PATH' HOME='$work' TERM='${1:-xterm-256color}' PS1='$ ' bash --norc --noprofile -i"
+  wait_for '^\$'
+  run "ulimit -c 0; clear"
+  wait_for '^\$$'
+}
+
+# Runs the game as one job with the tty modes saved before and after and its
+# exit status printed below it, and waits for the start screen.
+start_game() {
+  run "(stty -g >$work/before; $tulka; echo exit=\$?; stty -g >$work/after)"
+  wait_for 'TULKA 1\.5'
+}
+
+game_pid() { pgrep -x tulka -s "$(tm display -p -t t '#{pane_pid}')"; }
+
+# Waits for the game to end and checks its exit status and the tty modes.
+expect_exit() {
+  wait_for '^exit='
+  screen | grep -q "^exit=$1\$" || fail "exit status is not $1"
+  wait_for '^\$$'
+  cmp -s "$work/before" "$work/after" || fail "the tty modes were not restored"
+}

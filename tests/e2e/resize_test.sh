@@ -1,0 +1,22 @@
+# A window under 80x25 shows what size the game needs and takes no key but Esc;
+# back at 80x25 the game is as it was.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+start_shell xterm-256color
+start_game
+before=$(colours)
+before_cursor=$(cursor)
+tm resize-window -t t -x 60 -y 20
+wait_for 'needs 80x25, this window is 60x20'
+keys Enter Down x Enter
+sleep 0.3
+tm resize-window -t t -x 80 -y 25
+wait_for 'TULKA 1\.5'
+sleep 0.3
+[ "$(colours)" = "$before" ] || fail "the screen after the resize differs"
+[ "$(cursor)" = "$before_cursor" ] || fail "the cursor moved from $before_cursor"
+tm resize-window -t t -x 70 -y 25
+wait_for 'this window is 70x25'
+keys Escape
+expect_exit 0
+echo "PASS"

@@ -1,0 +1,19 @@
+# Where the game cannot run it says why on one line and exits with status 1,
+# leaving the terminal untouched.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+start_shell xterm-256color
+# The command line around tulka, and the message expected on standard error.
+while IFS=':' read -r before after message; do
+  run "stty -g >$work/before; $before $tulka $after 2>$work/error; echo exit=\$?; stty -g >$work/after"
+  expect_exit 1
+  [ "$(cat "$work/error")" = "tulka: $message" ] || fail "'$before tulka $after' said '$(cat "$work/error")'"
+  run clear
+done <<'CASES'
+true |::standard input is not a terminal
+:>/dev/null:standard output is not a terminal
+TERM=no-such-terminal::unknown terminal type 'no-such-terminal' (TERM)
+TERM=dumb::terminal type 'dumb' cannot place the cursor
+env -u TERM::TERM is not set, so the terminal type is unknown
+CASES
+echo "PASS"
