@@ -1,5 +1,7 @@
 #include "engine/blocking.h"
 
+#include "engine/cell_masks.h"
+
 #include <initializer_list>
 
 namespace tulka {
@@ -18,12 +20,14 @@ std::uint8_t movesOnto(Side side, Square square) {
 void blockCell(Square square) {
     for (Side side : {kO, kX}) game.moveCount[side] -= movesOnto(side, square);
     game.board[square] = kBlocked;
+    game.emptyMask &= ~kCellBit[square];
     ++game.blockedCount;
 }
 
 void unblockCell(Square square) {
     for (Side side : {kO, kX}) game.moveCount[side] += movesOnto(side, square);
     game.board[square] = kEmpty;
+    game.emptyMask |= kCellBit[square];
     --game.blockedCount;
 }
 

@@ -74,7 +74,7 @@ inline void editRandomly(std::mt19937& rng, int edits) {
             if (choice == 0) removePiece(v - 1, square);
             else flipPiece(static_cast<Side>(2 - v), square);
         } else if (v == kEmpty) {
-            if (choice == 0) testing::blockCell(square);
+            if (choice == 0) blockCell(square);
             else placePiece(static_cast<Side>(choice & 1), square);
         }
     }
@@ -105,7 +105,7 @@ inline void setUpDiagram(const char* cells, Side sideToMove) {
         if (cells[cell] == 'x') placePiece(kX, kCellSquare[cell]);
     }
     for (int cell = 0; cell < kPlayableCells; ++cell)
-        if (cells[cell] == '#') testing::blockCell(kCellSquare[cell]);
+        if (cells[cell] == '#') blockCell(kCellSquare[cell]);
     game.sideToMove = sideToMove;
     syncCellMasks();
 }
