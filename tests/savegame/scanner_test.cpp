@@ -2,6 +2,8 @@
 // position and from a position where X must pass.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "savegame/scanner.h"
@@ -70,6 +72,9 @@ TEST_P(ScannerTest, MakesTheLegalExpectedEntries) {
     EXPECT_EQ(recordedLine(), c.expectedLine);
     EXPECT_TRUE(testing::countersMatchBoard());
 }
+
+// Names a case by its name in test listings, not by its bytes.
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ScannerTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
