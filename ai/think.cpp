@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/cell_masks.h"
 #include "ui/console.h"
 #include "ui/display.h"
 
@@ -83,6 +84,7 @@ void think(std::uint8_t levels) {
     g.remainingDepth = 0;
     g.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
     g.variantFlag = g.computerVariant[g.sideToMove] & 1;
+    syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
     deepen(levels);

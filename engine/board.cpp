@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/cell_masks.h"
 #include "engine/pieces.h"
 
 namespace tulka {
@@ -30,6 +31,7 @@ void newGame() {
     placePiece(kX, 26);
     placePiece(kX, 62);
     placePiece(kX, 110);
+    syncCellMasks();
 }
 
 }  // namespace tulka

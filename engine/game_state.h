@@ -48,6 +48,13 @@ struct GameState {
     std::uint8_t blockedCount = 0;
     std::uint8_t displayUpdates = 0;
 
+    // One bit per playable cell (engine/cell_masks.h): the pieces of each side, the
+    // empty cells and the cells next to a piece of each side. The piece operations
+    // keep them; syncCellMasks rebuilds them after the board is written directly.
+    std::uint64_t pieceMask[2] = {};
+    std::uint64_t emptyMask = 0;
+    std::uint64_t adjacentMask[2] = {};
+
     // The current move, the side to move and the move history.
     Square currentFrom = 0;
     Square currentTo = 0;

@@ -1,6 +1,7 @@
 #include "engine/pieces.h"
 
 #include "engine/board.h"
+#include "engine/cell_masks.h"
 #include "ui/display.h"
 
 namespace tulka {
@@ -24,6 +25,9 @@ inline void redrawCell(Square square) {
 void placePiece(Side side, Square square) {
     GameState& g = game;
     g.board[square] = pieceOf(side);
+    g.emptyMask &= ~kCellBit[square];
+    g.pieceMask[side] |= kCellBit[square];
+    g.adjacentMask[side] |= kNeighbourMask[square];
     if (g.openNeighbourCount[square] == 0) ++g.enclosedCount[side];
     if (g.adjacentCount[kO][square]) --g.moveCount[kO];
     if (g.adjacentCount[kX][square]) --g.moveCount[kX];
@@ -52,6 +56,8 @@ void placePiece(Side side, Square square) {
 void removePiece(Side side, Square square) {
     GameState& g = game;
     g.board[square] = kEmpty;
+    g.emptyMask |= kCellBit[square];
+    g.pieceMask[side] &= ~kCellBit[square];
     if (g.openNeighbourCount[square] == 0) --g.enclosedCount[side];
     if (g.adjacentCount[kO][square]) ++g.moveCount[kO];
     if (g.adjacentCount[kX][square]) ++g.moveCount[kX];
@@ -60,7 +66,10 @@ void removePiece(Side side, Square square) {
     forEachOffset<kNeighbourOffsets>([&](int d) {
         const int n = square + d;
         const CellValue v = g.board[n];
-        if (--g.adjacentCount[side][n] == 0 && v == kEmpty) --ownMoves;
+        if (--g.adjacentCount[side][n] == 0) {
+            g.adjacentMask[side] &= ~kCellBit[n];
+            if (v == kEmpty) --ownMoves;
+        }
         if (++g.openNeighbourCount[n] == 1 && (v == kOPiece || v == kXPiece))
             --g.enclosedCount[v - 1];
     });
@@ -81,6 +90,9 @@ void flipPiece(Side newSide, Square square) {
     GameState& g = game;
     const Side old = newSide ^ 1;
     g.board[square] = pieceOf(newSide);
+    g.pieceMask[old] &= ~kCellBit[square];
+    g.pieceMask[newSide] |= kCellBit[square];
+    g.adjacentMask[newSide] |= kNeighbourMask[square];
     if (g.openNeighbourCount[square] == 0) {
         --g.enclosedCount[old];
         ++g.enclosedCount[newSide];
@@ -92,7 +104,10 @@ void flipPiece(Side newSide, Square square) {
     forEachOffset<kNeighbourOffsets>([&](int d) {
         const int n = square + d;
         const bool empty = g.board[n] == kEmpty;
-        if (--g.adjacentCount[old][n] == 0 && empty) --oldMoves;
+        if (--g.adjacentCount[old][n] == 0) {
+            g.adjacentMask[old] &= ~kCellBit[n];
+            if (empty) --oldMoves;
+        }
         if (++g.adjacentCount[newSide][n] == 1 && empty) ++newMoves;
     });
     int jumps = 0;  // the jumps from the square change hands

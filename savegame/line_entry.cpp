@@ -6,14 +6,7 @@
 
 namespace tulka {
 
-namespace {
-
-constexpr std::uint16_t kBackspaceKey = 8;
-constexpr std::uint16_t kLeftKey = 0x4B00;
-
-}  // namespace
-
-std::uint16_t readLine(const char* prompt) {
+KeyValue readLine(const char* prompt) {
     int count = 0;
     moveCursor(1, kPromptRow);
     while (*prompt) putChar(*prompt++);
@@ -27,15 +20,15 @@ std::uint16_t readLine(const char* prompt) {
             // A full line: the cursor rests on its last character, which stays.
             moveCursor(kMaxLineLength, kPromptRow);
         }
-        const std::uint16_t key = readKeyValue();
-        if (key == kEscKey) return kEscKey;
-        if (key == kBackspaceKey || key == kLeftKey) {
+        const KeyValue key = readKeyValue();
+        if (key == kKeyEsc) return kKeyEsc;
+        if (key == kKeyBackspace || key == kKeyLeft) {
             if (count > 0) --count;
             continue;
         }
-        if (key == kEnterKey) {
+        if (key == kKeyEnter) {
             game.textLength = static_cast<std::uint16_t>(game.textLength + count);
-            return kEnterKey;
+            return kKeyEnter;
         }
         // Key value 0 (an extended key without a scan code) would end the text early.
         const bool full = count == kMaxLineLength || game.textLength + count >= kTextBufferSize;

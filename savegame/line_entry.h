@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
+#include "ui/keys.h"
+
 namespace tulka {
 
 inline constexpr int kPromptRow = 12;
 inline constexpr int kMaxLineLength = 80;
-inline constexpr std::uint16_t kEnterKey = 13;
-inline constexpr std::uint16_t kEscKey = 27;
 
 // Returns Enter (13) or Esc (27); after Enter the typed line stands in textBuffer
 // from the old textLength on and textLength has grown by its length.
-std::uint16_t readLine(const char* prompt);
+KeyValue readLine(const char* prompt);
 
 }  // namespace tulka

@@ -244,7 +244,7 @@ void appendSquareName(Square square) {
 
 void saveGame() {
     game.textLength = 0;
-    if (readLine(kSavePrompt) == kEscKey) return;
+    if (readLine(kSavePrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
     SaveTarget target;
     if (!openTarget(game.textBuffer, target)) {
@@ -254,7 +254,7 @@ void saveGame() {
     game.textLength = 0;
     appendByte(';');
     appendByte(' ');
-    if (readLine(kCommentPrompt) == kEscKey) {
+    if (readLine(kCommentPrompt) == kKeyEsc) {
         abandonTarget(target);
         return;
     }
@@ -266,7 +266,7 @@ void saveGame() {
 
 void loadGame() {
     game.textLength = 0;
-    if (readLine(kLoadPrompt) == kEscKey) return;
+    if (readLine(kLoadPrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
     const int fd = openForReading(game.textBuffer);
     if (fd < 0) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/bench_positions.h"
 #include "ai/think.h"
 #include "engine/board.h"
 #include "engine/moves.h"
@@ -23,7 +24,8 @@ using namespace tulka;
 int usage() {
     std::fprintf(stderr,
                  "usage: tulka-engine perft DEPTH [FILE]\n"
-                 "       tulka-engine think LEVEL [--variant 0|1] [FILE]\n");
+                 "       tulka-engine think LEVEL [--variant 0|1] [FILE]\n"
+                 "       tulka-engine bench\n");
     return 2;
 }
 
@@ -71,6 +73,24 @@ std::string moveText(Square from, Square to) {
     return text;
 }
 
+// Returns the microseconds taken by a think at the level, with its nodes in searchNodes.
+long long timedThink(int level) {
+    searchNodes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    think(static_cast<std::uint8_t>(level));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+}
+
+// Returns the score of the last think in O's view, as the analysis line shows it.
+Score thinkScoreForO() {
+    return game.sideToMove == kX ? static_cast<Score>(-thinkScore) : thinkScore;
+}
+
+long long nodesPerSecond(std::uint64_t nodes, long long us) {
+    return us > 0 ? static_cast<long long>(nodes * 1000000 / us) : 0LL;
+}
+
 int runThink(int argc, char** argv) {
     int level = 0;
     int variant = 0;
@@ -87,18 +107,32 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
-    searchNodes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    think(static_cast<std::uint8_t>(level));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-    Score score = thinkScore;
-    if (game.sideToMove == kX) score = static_cast<Score>(-score);
+    const long long us = timedThink(level);
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
-                moveText(game.currentFrom, game.currentTo).c_str(), score,
-                static_cast<unsigned long long>(searchNodes), ms,
-                us > 0 ? static_cast<long long>(searchNodes * 1000000 / us) : 0LL);
+                moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
+                static_cast<unsigned long long>(searchNodes), us / 1000,
+                nodesPerSecond(searchNodes, us));
+    return 0;
+}
+
+int runBench(int argc, char**) {
+    if (argc != 2) return usage();
+    std::uint64_t totalNodes = 0;
+    long long totalUs = 0;
+    for (const BenchPosition& position : kBenchPositions) {
+        setUpBenchPosition(position);
+        const int pieces = game.pieceCount[kO] + game.pieceCount[kX];
+        const long long us = timedThink(position.level);
+        std::printf("%-8s pieces %d level %d move %s score %04X nodes %llu ms %lld nps %lld\n",
+                    position.name, pieces, position.level,
+                    moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
+                    static_cast<unsigned long long>(searchNodes), us / 1000,
+                    nodesPerSecond(searchNodes, us));
+        totalNodes += searchNodes;
+        totalUs += us;
+    }
+    std::printf("bench: nodes %llu ms %lld nps %lld\n", static_cast<unsigned long long>(totalNodes),
+                totalUs / 1000, nodesPerSecond(totalNodes, totalUs));
     return 0;
 }
 
@@ -108,5 +142,6 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "perft") == 0) return runPerft(argc, argv);
     if (std::strcmp(argv[1], "think") == 0) return runThink(argc, argv);
+    if (std::strcmp(argv[1], "bench") == 0) return runBench(argc, argv);
     return usage();
 }

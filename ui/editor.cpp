@@ -1,6 +1,6 @@
 #include "ui/editor.h"
 
-#include "engine/board.h"
+#include "engine/blocking.h"
 #include "engine/pieces.h"
 #include "ui/display.h"
 
@@ -8,60 +8,38 @@ namespace tulka {
 
 namespace {
 
-// Returns how many moves of the side land on the empty cell: one grow and one jump per
-// piece in its second ring.
-std::uint8_t movesOnto(Side side, Square square) {
-    return static_cast<std::uint8_t>(game.jumpSourceCount[side][square] +
-                                     (game.adjacentCount[side][square] != 0 ? 1 : 0));
-}
-
-// Blocks an empty cell, which stops being a destination of either side.
-void blockCell(Square square) {
-    for (Side side : {kO, kX}) game.moveCount[side] -= movesOnto(side, square);
-    game.board[square] = kBlocked;
-    ++game.blockedCount;
-}
-
-// Opens a blocked cell again as a destination of both sides.
-void unblockCell(Square square) {
-    for (Side side : {kO, kX}) game.moveCount[side] += movesOnto(side, square);
-    game.board[square] = kEmpty;
-    --game.blockedCount;
-}
-
 // Returns whether the cell value is a piece of either side.
 bool holdsPiece(CellValue value) { return value == kOPiece || value == kXPiece; }
 
-// Redraws the edited cell, the located one, and ends the recorded line there.
+// Redraws the edited cell and ends the recorded line there.
 void finishEdit(Square square) {
+    locateCell(square);
     drawCell(game.board[square]);
     game.historyTo[game.moveNumber] = 0;
 }
 
 }  // namespace
 
-void insertAtCursor() {
-    const Square s = game.cursorSquare;
-    const CellValue value = game.board[s];
+void insertAt(Square square) {
+    const CellValue value = game.board[square];
     if (holdsPiece(value)) {
-        flipPiece(value == kOPiece ? kX : kO, s);
+        flipPiece(value == kOPiece ? kX : kO, square);
     } else {
-        if (value == kBlocked) unblockCell(s);
-        placePiece(kO, s);
+        if (value == kBlocked) unblockCell(square);
+        placePiece(kO, square);
     }
-    finishEdit(s);
+    finishEdit(square);
 }
 
-void deleteAtCursor() {
-    const Square s = game.cursorSquare;
-    const CellValue value = game.board[s];
+void deleteAt(Square square) {
+    const CellValue value = game.board[square];
     if (holdsPiece(value))
-        removePiece(value == kOPiece ? kO : kX, s);
+        removePiece(value == kOPiece ? kO : kX, square);
     else if (value == kBlocked)
-        unblockCell(s);
+        unblockCell(square);
     else
-        blockCell(s);
-    finishEdit(s);
+        blockCell(square);
+    finishEdit(square);
 }
 
 }  // namespace tulka

@@ -34,10 +34,10 @@ void mainLoop() {
         case kKeyEsc:
             return;
         case kKeyIns:
-            insertAtCursor();
+            insertAt(game.cursorSquare);
             break;
         case kKeyDel:
-            deleteAtCursor();
+            deleteAt(game.cursorSquare);
             break;
         case kKeyCtrlLeft:
             stepBack();

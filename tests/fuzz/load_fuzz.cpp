@@ -12,8 +12,8 @@
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "savegame/scanner.h"
-#include "support/board_edit.h"
-#include "support/board_scan.h"
+#include "support/full_scan.h"
+#include "ui/editor.h"
 
 namespace {
 
@@ -26,28 +26,19 @@ void require(bool ok, const char* what) {
 }
 
 void requireScanAgrees(const char* when) {
-    const std::string wrong = board_scan::mismatch(game);
+    const std::string wrong = testing::firstCounterDifference();
     if (wrong.empty()) return;
     std::fprintf(stderr, "load_fuzz: %s differs from its board scan %s\n", wrong.c_str(), when);
     std::abort();
 }
 
-// The 61 cells of the hexagon, in board order.
-constexpr auto kCells = [] {
-    std::array<Square, 61> cells{};
-    std::size_t n = 0;
-    for (int square = kFirstSquare; square <= kLastSquare; ++square)
-        if (isPlayable(square)) cells[n++] = static_cast<Square>(square);
-    return cells;
-}();
-
 // Applies one editor change: Ins when bit 7 is set, else Del, on a cell chosen by the low bits.
 void editCell(std::uint8_t code) {
-    const Square square = kCells[(code & 0x7F) % kCells.size()];
+    const Square square = testing::kPlayableSquares[(code & 0x7F) % testing::kPlayableSquares.size()];
     if (code & 0x80)
-        board_edit::insertAt(square);
+        insertAt(square);
     else
-        board_edit::deleteAt(square);
+        deleteAt(square);
 }
 
 // Edits the start position as the selector byte says and returns the number of
@@ -74,17 +65,18 @@ std::size_t editPosition(std::uint8_t selector, const std::uint8_t* rest, std::s
 bool legalOnBoard(Square from, Square to) {
     const CellValue own = pieceOf(game.sideToMove);
     if (to == kPassSquare) {
-        const board_scan::Tables t = board_scan::scan(game);
-        return from == kNoSquare && t.moveCount[game.sideToMove] == 0 && t.moveCount[game.sideToMove ^ 1] != 0;
+        const testing::ScannedCounters scan = testing::scanBoard();
+        return from == kNoSquare && scan.moveCount[game.sideToMove] == 0 &&
+               scan.moveCount[game.sideToMove ^ 1] != 0;
     }
     if (to < kFirstSquare || to > kLastSquare || game.board[to] != kEmpty) return false;
     if (from == kNoSquare) {
-        for (int d : board_scan::kNeighbours)
+        for (int d : kNeighbourOffsets)
             if (game.board[to + d] == own) return true;
         return false;
     }
     if (from < kFirstSquare || from > kLastSquare || game.board[from] != own) return false;
-    for (int r : board_scan::kRing)
+    for (int r : kRingOffsets)
         if (to - from == r) return true;
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,9 @@ TEST_P(LineEntryTest, StoresWhatWasTyped) {
     EXPECT_EQ(memory_console::errorBeepCount(), c.beeps);
     EXPECT_EQ(memory_console::keysQueued(), 0u);
 }
+
+// Names a case by its name in test listings, not by its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineEntryTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

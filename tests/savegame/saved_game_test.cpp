@@ -14,7 +14,7 @@
 
 #include "savegame/line_entry.h"
 #include "savegame_helpers.h"
-#include "support/board_scan.h"
+#include "support/position_setup.h"
 
 namespace tulka::savegame_test {
 namespace {
@@ -67,7 +67,7 @@ void playRandomGame(std::uint32_t seed, int moves) {
         std::vector<Slot> legal;
         for (int to = kFirstSquare; to <= kLastSquare; ++to) {
             if (isLegalGrow(static_cast<Square>(to))) legal.push_back({kNoSquare, static_cast<Square>(to), 0});
-            for (int r : board_scan::kRing) {
+            for (int r : kRingOffsets) {
                 const int from = to - r;
                 if (from >= kFirstSquare && from <= kLastSquare &&
                     isLegalJump(static_cast<Square>(from), static_cast<Square>(to)))
@@ -153,7 +153,7 @@ TEST_F(SavegameTest, LoadGivesBackTheSavedLineWithItsFlips) {
         EXPECT_EQ(recordedSlots(), saved) << "seed " << seed;
         EXPECT_EQ(game.moveNumber, moves);
         EXPECT_EQ(game.sideToMove, moves % 2);
-        EXPECT_EQ(board_scan::mismatch(game), "");
+        EXPECT_TRUE(testing::countersMatchBoard());
         EXPECT_EQ(game.displayUpdates, 1);
     }
 }
@@ -201,7 +201,7 @@ TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
     EXPECT_EQ(std::memcmp(first.board, game.board, sizeof game.board), 0);
     EXPECT_EQ(recordedSlots().size(), first.moveNumber);
     EXPECT_EQ(game.moveNumber, first.moveNumber);
-    EXPECT_EQ(board_scan::mismatch(game), "");
+    EXPECT_TRUE(testing::countersMatchBoard());
 }
 
 TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
@@ -217,7 +217,7 @@ TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
     newGame();
     std::swap(start, game);
     EXPECT_EQ(std::memcmp(start.board, game.board, sizeof game.board), 0);
-    EXPECT_EQ(board_scan::mismatch(game), "");
+    EXPECT_TRUE(testing::countersMatchBoard());
 }
 
 // ---- Failures: the game and any earlier file stay as they were ----

@@ -15,7 +15,8 @@
 
 #include "engine/board.h"
 #include "engine/moves.h"
-#include "support/board_edit.h"
+#include "support/position_setup.h"
+#include "ui/editor.h"
 #include "ui/memory_console.h"
 
 namespace tulka::savegame_test {
@@ -77,9 +78,9 @@ inline void playShuttle(int moves) {
 // Edits the start position so that X has one piece, I9, with every cell
 // around it blocked: X must pass while O can move.
 inline void setUpForcedPass() {
-    board_edit::deleteAt(sq("A5"));
-    board_edit::deleteAt(sq("E1"));
-    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) board_edit::deleteAt(sq(name));
+    deleteAt(sq("A5"));
+    deleteAt(sq("E1"));
+    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) deleteAt(sq(name));
 }
 
 // Queues the characters of a line and, unless told otherwise, Enter.

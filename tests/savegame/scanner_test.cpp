@@ -2,11 +2,13 @@
 // position and from a position where X must pass.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "savegame/scanner.h"
 #include "savegame_helpers.h"
-#include "support/board_scan.h"
+#include "support/position_setup.h"
 
 namespace tulka::savegame_test {
 namespace {
@@ -68,8 +70,11 @@ TEST_P(ScannerTest, MakesTheLegalExpectedEntries) {
     if (c.start == Start::kXMustPass) setUpForcedPass();
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
     EXPECT_EQ(recordedLine(), c.expectedLine);
-    EXPECT_EQ(board_scan::mismatch(game), "");
+    EXPECT_TRUE(testing::countersMatchBoard());
 }
+
+// Names a case by its name in test listings, not by its bytes.
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ScannerTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -95,7 +100,7 @@ TEST(ScannerNumbers, ReadsThreeDigitNumbersUpToTheLongestGame) {
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(longest.data()), longest.size());
     EXPECT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(game.historyTo[kMaxGameMoves], 0);
-    EXPECT_EQ(board_scan::mismatch(game), "");
+    EXPECT_TRUE(testing::countersMatchBoard());
 }
 
 // Loading starts from the position before move 1, whatever the game held.
@@ -111,7 +116,7 @@ TEST(ScannerReplay, TakesTheGameBackAndHandsBothSidesToTheUser) {
     EXPECT_EQ(game.sideToMove, kX);
     EXPECT_EQ(game.computerLevel[kO], 0);
     EXPECT_EQ(game.computerLevel[kX], 0);
-    EXPECT_EQ(board_scan::mismatch(game), "");
+    EXPECT_TRUE(testing::countersMatchBoard());
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // move generator and move-tree count that never read the counters.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +91,28 @@ inline std::string entryName(const char* table, const char* side, int square) {
     return name;
 }
 
+// Returns the first cell mask that does not mirror the board, or "" when all do.
+inline std::string firstMaskDifference() {
+    std::uint64_t pieces[2] = {};
+    std::uint64_t empty = 0;
+    std::uint64_t adjacent[2] = {};
+    for (std::size_t cell = 0; cell < kPlayableSquares.size(); ++cell) {
+        const Square square = kPlayableSquares[cell];
+        const std::uint64_t bit = std::uint64_t{1} << cell;
+        if (game.board[square] == kEmpty) empty |= bit;
+        for (int side : {0, 1}) {
+            if (game.board[square] == side + 1) pieces[side] |= bit;
+            if (game.adjacentCount[side][square] != 0) adjacent[side] |= bit;
+        }
+    }
+    if (game.emptyMask != empty) return "emptyMask does not mirror the board";
+    for (int side : {0, 1}) {
+        if (game.pieceMask[side] != pieces[side]) return "pieceMask does not mirror the board";
+        if (game.adjacentMask[side] != adjacent[side]) return "adjacentMask does not mirror adjacentCount";
+    }
+    return "";
+}
+
 // Returns the first counter that differs from its board scan, or "" when all agree.
 inline std::string firstCounterDifference() {
     const ScannedCounters scan = scanBoard();
@@ -138,14 +158,7 @@ inline std::string firstCounterDifference() {
     }
     if (game.blockedCount != scan.blockedCount)
         return differs("blockedCount", game.blockedCount, scan.blockedCount);
-    return "";
-}
-
-// Returns success when every table and counter equals its board scan, else the first difference.
-inline ::testing::AssertionResult countersMatchBoard() {
-    const std::string difference = firstCounterDifference();
-    if (difference.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << difference;
+    return firstMaskDifference();
 }
 
 struct ScannedMove {

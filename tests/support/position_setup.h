@@ -1,5 +1,5 @@
-// Test-only position set-up: a fresh game, blocking as the position editor does
-// it, and byte-exact snapshots of the game record.
+// Test-only position set-up: a fresh game, edited positions, the counters checked
+// against the board, and byte-exact snapshots of the game record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/blocking.h"
 #include "engine/board.h"
 #include "engine/game_state.h"
 #include "engine/pieces.h"
+#include "support/full_scan.h"
 
 namespace tulka::testing {
 
@@ -23,24 +25,11 @@ inline void resetGame() {
     newGame();
 }
 
-// Returns the amount blocking or unblocking the empty cell changes the side's moveCount by.
-inline std::uint8_t movesThrough(Side side, Square square) {
-    return static_cast<std::uint8_t>(game.jumpSourceCount[side][square] +
-                                     (game.adjacentCount[side][square] ? 1 : 0));
-}
-
-// Blocks an empty cell, taking its grow and jump moves away from both sides.
-inline void blockCell(Square square) {
-    for (Side side : {kO, kX}) game.moveCount[side] -= movesThrough(side, square);
-    game.board[square] = kBlocked;
-    ++game.blockedCount;
-}
-
-// Unblocks a blocked cell, giving its moves back.
-inline void unblockCell(Square square) {
-    for (Side side : {kO, kX}) game.moveCount[side] += movesThrough(side, square);
-    game.board[square] = kEmpty;
-    --game.blockedCount;
+// Returns success when every table and counter equals its board scan, else the first difference.
+inline ::testing::AssertionResult countersMatchBoard() {
+    const std::string difference = firstCounterDifference();
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference;
 }
 
 // Removes every piece from the board, leaving an empty board with exact counters.

@@ -10,7 +10,7 @@
 
 #include "engine/board.h"
 #include "engine/game_state.h"
-#include "support/full_scan.h"
+#include "support/position_setup.h"
 #include "ui/console.h"
 #include "ui/display.h"
 #include "ui/game.h"

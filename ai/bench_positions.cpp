@@ -1,0 +1,64 @@
+#include "ai/bench_positions.h"
+
+#include "engine/board.h"
+#include "engine/cell_masks.h"
+#include "engine/moves.h"
+#include "engine/pieces.h"
+
+namespace tulka {
+
+namespace {
+
+// Returns the square named by two characters such as "B5".
+Square squareNamed(const char* name) {
+    return static_cast<Square>(21 + 10 * (name[0] - 'A') + (name[1] - '0'));
+}
+
+// Plays the blank-separated moves from the position at hand.
+void playMoves(const char* text) {
+    while (*text != '\0') {
+        if (*text == ' ') {
+            ++text;
+            continue;
+        }
+        game.currentFrom = kNoSquare;
+        if (text[0] == '-') {
+            game.currentTo = kPassSquare;
+            text += 2;
+        } else if (text[2] == '-') {
+            game.currentFrom = squareNamed(text);
+            game.currentTo = squareNamed(text + 3);
+            text += 5;
+        } else {
+            game.currentTo = squareNamed(text);
+            text += 2;
+        }
+        playMove();
+        game.historyTo[game.moveNumber] = 0;
+    }
+}
+
+// Replaces the start pieces with those of the diagram.
+void placeDiagram(const char* diagram, Side sideToMove) {
+    for (Square square : kCellSquare)
+        if (game.board[square] != kEmpty) removePiece(game.board[square] - 1, square);
+    for (int cell = 0; cell < kPlayableCells; ++cell) {
+        if (diagram[cell] == 'o') placePiece(kO, kCellSquare[cell]);
+        if (diagram[cell] == 'x') placePiece(kX, kCellSquare[cell]);
+    }
+    game.sideToMove = sideToMove;
+    syncCellMasks();
+}
+
+}  // namespace
+
+void setUpBenchPosition(const BenchPosition& position) {
+    game = GameState{};
+    newGame();
+    if (position.moves != nullptr)
+        playMoves(position.moves);
+    else
+        placeDiagram(position.diagram, position.sideToMove);
+}
+
+}  // namespace tulka

@@ -1,0 +1,38 @@
+// The score of a position that is not searched further: a finished game or the
+// static score from the counters, for the side that has just moved.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/game_state.h"
+
+namespace tulka {
+
+inline constexpr Score kEvenScore = 0x8000;
+inline constexpr Score kWonBase = 0xFFC0;
+inline constexpr Score kLostBase = 0x0040;
+
+// Returns the score for the side that has just moved ("own") of the position with these
+// counters: a finished game first, then the lost and won shortcuts, then the static terms.
+inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves,
+                          int ownEnclosed, int otherEnclosed) {
+    const GameState& g = game;
+    const int margin = static_cast<std::int8_t>(ownPieces - otherPieces);
+    if (ownMoves == 0 && otherMoves == 0) {
+        if (margin > 0) return static_cast<Score>(kWonBase + margin);
+        if (margin == 0) return kEvenScore;
+        return static_cast<Score>(kLostBase + margin);
+    }
+    const int openCells = 61 - g.blockedCount;
+    if (otherMoves == 0 && openCells - otherPieces > otherPieces)
+        return static_cast<Score>(kWonBase + margin);
+    if (ownMoves == 0 && openCells - ownPieces > ownPieces)
+        return static_cast<Score>(kLostBase + margin);
+    const int mobility = ownMoves - otherMoves;
+    if (g.phaseFlag == 0) return static_cast<Score>(kEvenScore + 256 * margin + mobility);
+    const int enclosed = ownEnclosed - otherEnclosed;
+    if (g.variantFlag == 1) return static_cast<Score>(kEvenScore + 256 * margin + enclosed);
+    return static_cast<Score>(kEvenScore + 256 * (margin + enclosed) + mobility);
+}
+
+}  // namespace tulka

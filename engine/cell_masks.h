@@ -1,0 +1,67 @@
+// 61-bit masks of the playable cells, one bit per cell in square order, that
+// mirror the board for the search's generation and its last-ply counting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/game_state.h"
+
+namespace tulka {
+
+using CellMask = std::uint64_t;
+
+inline constexpr int kPlayableCells = 61;
+
+// Returns the square of each of the 61 cells, in increasing square order.
+inline constexpr std::array<Square, kPlayableCells> kCellSquare = [] {
+    std::array<Square, kPlayableCells> squares{};
+    int cell = 0;
+    for (int square = kFirstSquare; square <= kLastSquare; ++square)
+        if (isPlayable(square)) squares[cell++] = static_cast<Square>(square);
+    return squares;
+}();
+
+// Returns the one-bit mask of each playable square; 0 for every other index.
+inline constexpr std::array<CellMask, kBoardCells> kCellBit = [] {
+    std::array<CellMask, kBoardCells> bits{};
+    for (int cell = 0; cell < kPlayableCells; ++cell) bits[kCellSquare[cell]] = CellMask{1} << cell;
+    return bits;
+}();
+
+// Returns for each square the mask of the playable cells at the given offsets from it.
+template <const auto& Offsets>
+constexpr std::array<CellMask, kBoardCells> offsetMasks() {
+    std::array<CellMask, kBoardCells> masks{};
+    for (int square = kFirstSquare; square <= kLastSquare; ++square) {
+        if (!isPlayable(square)) continue;
+        for (int offset : Offsets) masks[square] |= kCellBit[square + offset];
+    }
+    return masks;
+}
+
+inline constexpr std::array<CellMask, kBoardCells> kNeighbourMask = offsetMasks<kNeighbourOffsets>();
+inline constexpr std::array<CellMask, kBoardCells> kRingMask = offsetMasks<kRingOffsets>();
+
+// Returns the number of cells in the mask (no machine popcount instruction is assumed).
+constexpr int countCells(CellMask mask) {
+    mask = mask - ((mask >> 1) & 0x5555555555555555ULL);
+    mask = (mask & 0x3333333333333333ULL) + ((mask >> 2) & 0x3333333333333333ULL);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((mask * 0x0101010101010101ULL) >> 56);
+}
+
+// Returns the square of the lowest cell in a non-empty mask.
+inline Square lowestSquare(CellMask mask) { return kCellSquare[__builtin_ctzll(mask)]; }
+
+// Returns the bit of the highest cell in a non-empty mask.
+inline CellMask highestBit(CellMask mask) { return CellMask{1} << (63 - __builtin_clzll(mask)); }
+
+// Returns the square of the highest cell in a non-empty mask.
+inline Square highestSquare(CellMask mask) { return kCellSquare[63 - __builtin_clzll(mask)]; }
+
+// Rebuilds the masks from the board and adjacentCount, after cells were written directly.
+void syncCellMasks();
+
+}  // namespace tulka

@@ -1,0 +1,177 @@
+// The search's move order and its special nodes: stored moves, passes and the
+// interruption by a waiting key.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ai/positions.h"
+#include "ai/think.h"
+
+namespace tulka {
+namespace {
+
+using test::Move;
+
+constexpr Square kA1 = 22, kA2 = 23, kA3 = 24, kA5 = 26, kB2 = 33, kC1 = 42, kE5 = 66, kI5 = 106;
+
+// X's two corner pieces are walled in: X must pass while O has moves.
+constexpr const char* kXMustPass =
+    "xxoo."
+    "oooo.."
+    "oooo..."
+    ".o..o..."
+    "..oo...o."
+    "..o.o..."
+    "o...o.."
+    ".o..o."
+    "o..o.";
+
+// Prepares a search at remainingDepth 0 of the start position with the given stored move.
+void prepareLastPly(Move stored) {
+    test::resetGame();
+    game.remainingDepth = 0;
+    game.bestFrom[0] = stored.from;
+    game.bestTo[0] = stored.to;
+    searchNodes = 0;
+}
+
+struct StoredCase {
+    const char* what;
+    Move stored;
+    bool tried;
+};
+
+// A stored move is tried first only when it is legal here; it is never tried twice.
+TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
+    const StoredCase cases[] = {
+        {"grow onto a piece", {kNoSquare, kA5}, false},
+        {"jump onto a piece", {kA1, kA5}, false},
+        {"jump from an empty cell", {kB2, kA3}, false},
+        {"jump with the opponent's piece", {kA5, kA3}, false},
+        {"grow with no own piece next to it", {kNoSquare, kE5}, false},
+        {"a pass", test::kPass, false},
+        {"nothing stored", {kNoSquare, kNoSquare}, false},
+        {"a legal grow", {kNoSquare, kB2}, true},
+        {"a legal jump", {kI5, kE5 + 20}, true},  // I5-G5
+    };
+    prepareLastPly({kNoSquare, kNoSquare});
+    const Score plainValue = search(1, 0xFFFF);
+    const Move plainMove{game.currentFrom, game.currentTo};
+    const std::uint64_t legal = test::legalMoves().size();
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepareLastPly(c.stored);
+        EXPECT_EQ(search(1, 0xFFFF), plainValue);
+        EXPECT_EQ(searchNodes, legal);
+        if (!c.tried) {
+            EXPECT_EQ((Move{game.currentFrom, game.currentTo}), plainMove);
+        }
+
+        // With beta 1 the first move tried cuts off, and is stored as the cut-off move.
+        prepareLastPly(c.stored);
+        EXPECT_EQ(search(1, 1), 1);
+        EXPECT_EQ(searchNodes, 1u);
+        const Move first = c.tried ? c.stored : test::legalMoves().front();
+        EXPECT_EQ((Move{game.currentFrom, game.currentTo}), first);
+        EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), first);
+    }
+}
+
+// A side without a move tries the pass alone; it is stored only after a cut-off.
+TEST(SearchTest, PassNodeTriesOnlyThePass) {
+    test::setUpDiagram(kXMustPass, kX);
+    ASSERT_EQ(game.moveCount[kX], 0);
+    ASSERT_NE(game.moveCount[kO], 0);
+    game.remainingDepth = 0;
+    const Score staticAfterPass = scoreAfterMove(0, 0);
+    game.bestFrom[0] = kNoSquare;
+    game.bestTo[0] = kC1;
+    searchNodes = 0;
+    EXPECT_EQ(search(1, 0xFFFF), staticAfterPass);
+    EXPECT_EQ(searchNodes, 1u);
+    EXPECT_EQ((Move{game.currentFrom, game.currentTo}), test::kPass);
+    EXPECT_EQ((Move{game.pvFrom[0][0], game.pvTo[0][0]}), test::kPass);
+    EXPECT_EQ(game.bestTo[0], kC1);
+
+    EXPECT_EQ(search(1, 1), 1);
+    EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), test::kPass);
+}
+
+// The pass's value is the negation of the other side's best reply.
+TEST(SearchTest, PassIsScoredByTheReply) {
+    test::setUpDiagram(kXMustPass, kO);
+    think(1);
+    const Score bestReplyForO = thinkScore;
+    test::setUpDiagram(kXMustPass, kX);
+    think(2);
+    EXPECT_EQ((Move{game.currentFrom, game.currentTo}), test::kPass);
+    EXPECT_EQ(thinkScore, static_cast<Score>(-bestReplyForO));
+}
+
+// A node with three or more plies below it returns beta at once when a key is waiting,
+// and changes nothing; shallower nodes do not look at the keyboard.
+TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
+    auto before = std::make_unique<GameState>();
+    for (std::uint8_t depth = 0; depth <= 4; ++depth) {
+        SCOPED_TRACE(::testing::Message() << "depth " << int(depth));
+        test::resetGame();
+        game.remainingDepth = depth;
+        searchNodes = 0;
+        const Score full = search(1, 0x1234);
+        const std::uint64_t fullNodes = searchNodes;
+
+        test::resetGame();
+        game.remainingDepth = depth;
+        memory_console::pushKey(' ');
+        searchNodes = 0;
+        std::memcpy(before.get(), &game, sizeof game);
+        const Score v = search(1, 0x1234);
+        if (depth >= 3) {
+            EXPECT_EQ(v, 0x1234);
+            EXPECT_EQ(searchNodes, 0u);
+            EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0);
+            EXPECT_EQ(memory_console::keyPolls(), 1u);
+        } else {
+            EXPECT_EQ(v, full);
+            EXPECT_EQ(searchNodes, fullNodes);
+            EXPECT_EQ(memory_console::keyPolls(), 0u);
+        }
+        EXPECT_EQ(memory_console::keysQueued(), 1u) << "the key is left waiting";
+    }
+}
+
+struct InterruptCase {
+    const char* what;
+    std::uint64_t visibleAtPoll;  // 0: waiting before the think starts
+    std::uint8_t iterationsStarted;
+    std::uint64_t nodesLow, nodesHigh;
+};
+
+// From the start, thinks at levels 1 to 5 make 24, 95, 1488, 16182 and 95979 trial moves
+// in all; think polls once after each iteration, the search only at depth 3 and more.
+TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
+    const InterruptCase cases[] = {
+        {"key before the think", 0, 1, 24, 24},
+        {"key after the second iteration", 2, 2, 95, 95},
+        {"key at the root of the fourth iteration", 4, 4, 1488, 1488},
+        {"key inside the fifth iteration", 9, 5, 16182 + 1, 95979 - 1},
+    };
+    for (const InterruptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::resetGame();
+        if (c.visibleAtPoll == 0)
+            memory_console::pushKey(' ');
+        else
+            memory_console::pushKeyAfterPolls(c.visibleAtPoll, ' ');
+        searchNodes = 0;
+        think(5);
+        EXPECT_EQ(game.remainingDepth, c.iterationsStarted);
+        EXPECT_GE(searchNodes, c.nodesLow);
+        EXPECT_LE(searchNodes, c.nodesHigh);
+        EXPECT_EQ(memory_console::keysQueued(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace tulka

@@ -1,0 +1,89 @@
+// What a think leaves behind: the position and the recorded line as it found them,
+// and the analysis line on row 12 when it is switched on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ai/positions.h"
+#include "ai/think.h"
+#include "ui/console.h"
+
+namespace tulka {
+namespace {
+
+// Copies into the saved record the fields a think may change: the search tables, the
+// evaluation flags, remainingDepth and the current move.
+void acceptThinkFields(GameState& saved) {
+    std::memcpy(saved.pvTo, game.pvTo, sizeof game.pvTo);
+    std::memcpy(saved.pvFrom, game.pvFrom, sizeof game.pvFrom);
+    std::memcpy(saved.bestTo, game.bestTo, sizeof game.bestTo);
+    std::memcpy(saved.bestFrom, game.bestFrom, sizeof game.bestFrom);
+    saved.phaseFlag = game.phaseFlag;
+    saved.variantFlag = game.variantFlag;
+    saved.remainingDepth = game.remainingDepth;
+    saved.currentFrom = game.currentFrom;
+    saved.currentTo = game.currentTo;
+    saved.currentFlips = game.currentFlips;
+}
+
+// Board, counters, moveNumber, sideToMove and the history slots from moveNumber on
+// (the moves taken back, which can be made again) come back exactly, also after a key.
+TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
+    auto before = std::make_unique<GameState>();
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        test::setUpRandomPosition(seed, 40);
+        for (int back = 0; back < 3 && game.moveNumber > 0; ++back) takeBackMove();
+        std::memcpy(before.get(), &game, sizeof game);
+        if (seed % 2 == 0) memory_console::pushKeyAfterPolls(seed * 3, ' ');
+        think(4);
+        acceptThinkFields(*before);
+        EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0) << "seed " << seed;
+    }
+}
+
+// Returns the analysis field of one iteration: from, to and the score in O's view.
+std::string field(Square from, Square to, Score score) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2s%.2s%04X ", squareName(from).data(), squareName(to).data(),
+                  score);
+    return text;
+}
+
+// The static score at column 1, then a field per iteration at columns 6, 15 and 24.
+TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
+    test::resetGame();
+    game.showAnalysis = 1;
+    think(3);
+    EXPECT_EQ(memory_console::textAt(1, 12, 33), "8000   B28109   B28000   A2820E  ");
+    EXPECT_EQ(memory_console::cursorColumn(), 33);
+    EXPECT_EQ(memory_console::cursorRow(), 12);
+
+    // For X, each score is the negation of what the search returned for X.
+    std::string expected = "8109 ";
+    for (std::uint8_t level = 1; level <= 3; ++level) {
+        test::resetGame();
+        game.currentFrom = kNoSquare;
+        game.currentTo = 33;  // O grows to B2
+        playMove();
+        think(level);
+        expected += field(game.currentFrom, game.currentTo, static_cast<Score>(-thinkScore));
+    }
+    game.showAnalysis = 1;
+    memory_console::reset();
+    think(3);
+    EXPECT_EQ(memory_console::textAt(1, 12, 32), expected);
+}
+
+TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {
+    test::resetGame();
+    moveCursor(7, 20);
+    think(3);
+    EXPECT_EQ(memory_console::cursorColumn(), 7);
+    EXPECT_EQ(memory_console::cursorRow(), 20);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace tulka
