@@ -7,8 +7,7 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 work=$(mktemp -d)
-socket=tulka-e2e-$$
-tm() { tmux -L "$socket" "$@"; }
+tm() { tmux -S "$work/tmux" "$@"; }  # a private server whose socket goes with $work
 trap 'tm kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"' EXIT
 
 screen() { tm capture-pane -p -t t; }
