@@ -361,7 +361,8 @@ const char* openTerminal() {
 
     // Each change to the terminal comes after the means to undo it.
     tcgetattr(STDIN_FILENO, &terminal.saved);
-    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) catchSignal(signal, onCrash);
+    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT})
+        catchSignal(signal, onCrash);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCONT}) catchSignal(signal, onSignal);
     terminal.canSuspend = catchSignal(SIGTSTP, onSignal);
     std::atexit(closeTerminal);

@@ -1,7 +1,7 @@
 # Every way out of a running game gives the tty back in the modes it had:
 # Ctrl-C and SIGINT end the game as Esc does, also while the computer thinks;
 # SIGTERM and SIGHUP end it, and a crash restores the terminal before the
-# signal takes its course.
+# signal takes its course (SIGQUIT too).
 source "$(dirname "$0")/lib.sh" || exit 1
 
 # How the game is ended, the exit status the shell then sees, and whether the
@@ -29,5 +29,6 @@ thinking-TERM 143 yes
 HUP 129 yes
 SEGV 139 no
 ABRT 134 no
+QUIT 131 no
 CASES
 echo "PASS"
