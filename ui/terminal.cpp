@@ -467,7 +467,7 @@ std::uint8_t readKey() {
     }
     for (;;) {
         serviceSignals();
-        if (terminal.quitting) return 27;
+        if (terminal.quitting) return kKeyEsc;
         KeyValue key = terminal.aheadKey;
         terminal.aheadKey = 0;
         if (key == 0) key = nextKey();
