@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
+#include "ai/bench_positions.h"
 #include "ai/positions.h"
 #include "ai/think.h"
 
@@ -16,16 +18,8 @@ using test::Move;
 constexpr Square kA1 = 22, kA2 = 23, kA3 = 24, kA5 = 26, kB2 = 33, kC1 = 42, kE5 = 66, kI5 = 106;
 
 // X's two corner pieces are walled in: X must pass while O has moves.
-constexpr const char* kXMustPass =
-    "xxoo."
-    "oooo.."
-    "oooo..."
-    ".o..o..."
-    "..oo...o."
-    "..o.o..."
-    "o...o.."
-    ".o..o."
-    "o..o.";
+constexpr const char* kXMustPass = kBenchPositions[3].diagram;
+static_assert(std::string_view(kBenchPositions[3].name) == "pass");
 
 // Prepares a search at remainingDepth 0 of the start position with the given stored move.
 void prepareLastPly(Move stored) {
