@@ -11,9 +11,9 @@ if ! command -v tmux >/dev/null 2>&1; then
     exit 77
 fi
 
-socket="tulka-gameplay-$$"
-tm() { tmux -L "$socket" "$@"; }
-trap 'tm kill-server >/dev/null 2>&1' EXIT
+work=$(mktemp -d)
+tm() { tmux -S "$work/tmux" "$@"; }  # a private server whose socket goes with $work
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 
 failures=0
 fail() {
