@@ -61,6 +61,14 @@ inline CellMask highestBit(CellMask mask) { return CellMask{1} << (63 - __builti
 // Returns the square of the highest cell in a non-empty mask.
 inline Square highestSquare(CellMask mask) { return kCellSquare[63 - __builtin_clzll(mask)]; }
 
+// Moves the cell's bit from the old side's pieces to newSide's, and marks its
+// neighbours as next to newSide.
+inline void turnPieceMasks(Side newSide, Square square) {
+    game.pieceMask[newSide ^ 1] &= ~kCellBit[square];
+    game.pieceMask[newSide] |= kCellBit[square];
+    game.adjacentMask[newSide] |= kNeighbourMask[square];
+}
+
 // Rebuilds the masks from the board and adjacentCount, after cells were written directly.
 void syncCellMasks();
 

@@ -55,9 +55,7 @@ void makeMove() {
 void unmakeMove() {
     GameState& g = game;
     const Side side = g.sideToMove;
-    g.currentFrom = g.historyFrom[g.moveNumber];
-    g.currentTo = g.historyTo[g.moveNumber];
-    g.currentFlips = g.historyFlips[g.moveNumber];
+    loadRecordedMove();
     const Square to = g.currentTo;
     if (to == kPassSquare) return;
     if (g.currentFrom != kNoSquare) placePiece(side, g.currentFrom);

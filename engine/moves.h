@@ -20,6 +20,13 @@ bool isGameOver();
 // Returns whether the move (from, to) is legal for the side to move in the position at hand.
 bool isLegalMove(Square from, Square to);
 
+// Loads the move recorded in slot moveNumber into currentFrom, currentTo and currentFlips.
+inline void loadRecordedMove() {
+    game.currentFrom = game.historyFrom[game.moveNumber];
+    game.currentTo = game.historyTo[game.moveNumber];
+    game.currentFlips = game.historyFlips[game.moveNumber];
+}
+
 // Makes currentFrom/currentTo for sideToMove and records it in slot moveNumber.
 void makeMove();
 

@@ -90,9 +90,7 @@ void flipPiece(Side newSide, Square square) {
     GameState& g = game;
     const Side old = newSide ^ 1;
     g.board[square] = pieceOf(newSide);
-    g.pieceMask[old] &= ~kCellBit[square];
-    g.pieceMask[newSide] |= kCellBit[square];
-    g.adjacentMask[newSide] |= kNeighbourMask[square];
+    turnPieceMasks(newSide, square);
     if (g.openNeighbourCount[square] == 0) {
         --g.enclosedCount[old];
         ++g.enclosedCount[newSide];

@@ -5,6 +5,7 @@
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
+#include "engine/moves.h"
 
 namespace tulka {
 
@@ -42,9 +43,7 @@ inline void turnPiece(Side newSide, Square square) {
     GameState& g = game;
     const Side old = newSide ^ 1;
     g.board[square] = pieceOf(newSide);
-    g.pieceMask[old] &= ~kCellBit[square];
-    g.pieceMask[newSide] |= kCellBit[square];
-    g.adjacentMask[newSide] |= kNeighbourMask[square];
+    turnPieceMasks(newSide, square);
     forEachOffset<kNeighbourOffsets>([&](int d) {
         if (--g.adjacentCount[old][square + d] == 0) g.adjacentMask[old] &= ~kCellBit[square + d];
         ++g.adjacentCount[newSide][square + d];
@@ -129,9 +128,7 @@ void makeTrialMove(SavedCounters& saved) {
 void unmakeTrialMove(const SavedCounters& saved) {
     GameState& g = game;
     const Side side = g.sideToMove;
-    g.currentFrom = g.historyFrom[g.moveNumber];
-    g.currentTo = g.historyTo[g.moveNumber];
-    g.currentFlips = g.historyFlips[g.moveNumber];
+    loadRecordedMove();
     const Square to = g.currentTo;
     if (to == kPassSquare) return;
     if (g.currentFrom != kNoSquare) recountPiece(side, g.currentFrom, +1);
