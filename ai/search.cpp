@@ -124,7 +124,7 @@ Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
 Score search(Score alpha, Score beta) {
     GameState& g = game;
     const std::uint8_t d = g.remainingDepth;
-    if (d >= kInterruptibleDepth && keyWaiting()) return beta;
+    if (d >= kInterruptibleDepth && keyWaitingDuringThink()) return beta;
 
     if (g.moveCount[g.sideToMove] == 0) {
         g.currentFrom = kNoSquare;

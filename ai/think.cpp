@@ -72,11 +72,13 @@ void deepen(std::uint8_t levels) {
             column += 9;
         }
         ++g.remainingDepth;
-        if (keyWaiting()) return;
+        if (keyWaitingDuringThink()) return;
     }
 }
 
 }  // namespace
+
+bool keyWaitingDuringThink() { return keyWaiting(); }
 
 void think(std::uint8_t levels) {
     GameState& g = game;

@@ -11,6 +11,9 @@ extern std::uint64_t searchNodes;
 // The score of the last iteration that think ran, for the side to move.
 extern Score thinkScore;
 
+// Returns whether a key is waiting, without taking it: the one place a think polls the console.
+bool keyWaitingDuringThink();
+
 // Returns the value of the position right after a trial move, for the side that made it.
 Score scoreAfterMove(Score alpha, Score beta);
 

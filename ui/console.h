@@ -54,6 +54,9 @@ void toneOff();
 // Returns after the given time; keys pressed meanwhile stay queued.
 void delayMillis(std::uint16_t millis);
 
+// Returns a monotonic millisecond clock: real time on the terminal, the virtual clock in memory.
+std::uint64_t clockMillis();
+
 // Returns the next key value: the code of an ordinary key, or scan code * 256.
 std::uint16_t readKeyValue();
 

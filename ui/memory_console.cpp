@@ -124,6 +124,8 @@ void toneOff() {
 
 void delayMillis(std::uint16_t millis) { screen.clock += millis; }
 
+std::uint64_t clockMillis() { return screen.clock; }
+
 namespace memory_console {
 
 void reset() {
@@ -165,7 +167,7 @@ std::string textAt(int column, int row, int length) {
 int cursorColumn() { return screen.column; }
 int cursorRow() { return screen.row; }
 
-std::uint64_t clockMillis() { return screen.clock; }
+std::uint64_t clockMillis() { return tulka::clockMillis(); }
 
 const std::vector<Tone>& tones() { return screen.tones; }
 

@@ -509,4 +509,9 @@ void delayMillis(std::uint16_t millis) {
     }
 }
 
+std::uint64_t clockMillis() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch()).count());
+}
+
 }  // namespace tulka
