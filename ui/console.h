@@ -54,6 +54,10 @@ void toneOff();
 // Returns after the given time; keys pressed meanwhile stay queued.
 void delayMillis(std::uint16_t millis);
 
+// Acts on any pending signal and returns whether the game must end: Ctrl-C, or a terminal
+// that has hung up. Loops that read or wait look at it.
+bool endRequested();
+
 // Returns a monotonic millisecond clock: real time on the terminal, the virtual clock in memory.
 std::uint64_t clockMillis();
 

@@ -29,6 +29,7 @@ struct MemoryScreen {
     std::deque<PendingKey> pendingKeys;
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
+    bool endRequested = false;
     std::uint16_t toneHertz = 0;
     std::uint64_t toneStart = 0;
     std::vector<memory_console::Tone> tones;
@@ -126,6 +127,8 @@ void delayMillis(std::uint16_t millis) { screen.clock += millis; }
 
 std::uint64_t clockMillis() { return screen.clock; }
 
+bool endRequested() { return screen.endRequested; }
+
 namespace memory_console {
 
 void reset() {
@@ -168,6 +171,8 @@ int cursorColumn() { return screen.column; }
 int cursorRow() { return screen.row; }
 
 std::uint64_t clockMillis() { return tulka::clockMillis(); }
+
+void requestEnd() { screen.endRequested = true; }
 
 const std::vector<Tone>& tones() { return screen.tones; }
 

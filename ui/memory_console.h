@@ -50,6 +50,9 @@ int cursorRow();
 // Returns the virtual clock, advanced only by delayMillis.
 std::uint64_t clockMillis();
 
+// Makes endRequested answer true from now on, as an end signal or a hung-up terminal would.
+void requestEnd();
+
 // Returns the tones sounded so far, each with its start time and length.
 const std::vector<Tone>& tones();
 

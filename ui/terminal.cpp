@@ -509,6 +509,11 @@ void delayMillis(std::uint16_t millis) {
     }
 }
 
+bool endRequested() {
+    serviceSignals();
+    return terminal.quitting;
+}
+
 std::uint64_t clockMillis() {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch()).count());
