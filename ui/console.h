@@ -54,6 +54,9 @@ void toneOff();
 // Returns after the given time; keys pressed meanwhile stay queued.
 void delayMillis(std::uint16_t millis);
 
+// Returns how many rows of the 25 the window shows now; the game draws rows 1 to 12 in any case.
+int windowRows();
+
 // Acts on any pending signal and returns whether the game must end: Ctrl-C, or a terminal
 // that has hung up. Loops that read or wait look at it.
 bool endRequested();

@@ -30,6 +30,7 @@ struct MemoryScreen {
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
     bool endRequested = false;
+    int windowRows = kScreenRows;
     std::uint16_t toneHertz = 0;
     std::uint64_t toneStart = 0;
     std::vector<memory_console::Tone> tones;
@@ -129,6 +130,8 @@ std::uint64_t clockMillis() { return screen.clock; }
 
 bool endRequested() { return screen.endRequested; }
 
+int windowRows() { return screen.windowRows; }
+
 namespace memory_console {
 
 void reset() {
@@ -173,6 +176,8 @@ int cursorRow() { return screen.row; }
 std::uint64_t clockMillis() { return tulka::clockMillis(); }
 
 void requestEnd() { screen.endRequested = true; }
+
+void setWindowRows(int rows) { screen.windowRows = rows; }
 
 const std::vector<Tone>& tones() { return screen.tones; }
 

@@ -53,6 +53,9 @@ std::uint64_t clockMillis();
 // Makes endRequested answer true from now on, as an end signal or a hung-up terminal would.
 void requestEnd();
 
+// Makes windowRows answer the given number of rows, as a shorter window would.
+void setWindowRows(int rows);
+
 // Returns the tones sounded so far, each with its start time and length.
 const std::vector<Tone>& tones();
 

@@ -509,6 +509,8 @@ void delayMillis(std::uint16_t millis) {
     }
 }
 
+int windowRows() { return std::min(LINES, kScreenRows); }
+
 bool endRequested() {
     serviceSignals();
     return terminal.quitting;
