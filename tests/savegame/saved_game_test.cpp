@@ -436,6 +436,85 @@ TEST_F(SavegameTest, SymbolicLinksSaveToTheFileTheyPointTo) {
     EXPECT_EQ(listing(), "dangling link1 link2 real ");
 }
 
+// A link planted in a shared sticky directory is followed only where the
+// kernel's guard would follow it: the link belongs to the user or to the
+// directory's owner.
+TEST_F(SavegameTest, LinkInASharedStickyDirectoryIsFollowedOnlyWhereTheKernelWould) {
+    const User user = unprivilegedUser();
+    if (geteuid() != 0 || user.uid < 0) GTEST_SKIP() << "only root can plant a link owned by another user";
+    constexpr uid_t kStranger = 4242;
+    ASSERT_NE(static_cast<uid_t>(user.uid), kStranger);
+    openToOthers(dir);
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir / "shared", static_cast<fs::perms>(01777));
+    fs::create_directory(dir / "victims");
+    fs::permissions(dir / "victims", static_cast<fs::perms>(0777));
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"the user's own link", static_cast<uid_t>(user.uid), true},
+                          Case{"the directory owner's link", 0, true},
+                          Case{"a stranger's link", kStranger, false}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path victim = dir / "victims/file";
+        const fs::path link = dir / "shared/x";
+        writeBytes(victim, "precious");
+        fs::permissions(victim, static_cast<fs::perms>(0666));
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        memory_console::reset();
+        const int beeps = runAs(user, [&] {
+            save(link, "planted");
+            return memory_console::errorBeepCount();
+        });
+        EXPECT_EQ(beeps, c.followed ? 0 : 2);
+        EXPECT_EQ(readBytes(victim), c.followed ? "; planted\r\n\r\n" : "precious");
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
+// What stands at the name may change while the comment is typed: the save then
+// replaces nothing it did not check and leaves no temporary file.
+TEST_F(SavegameTest, TargetChangedSinceTheCheckIsNotReplaced) {
+    enum class Change { kFile, kLink, kRemove };
+    struct Case {
+        const char* what;
+        bool existsAtCheck;
+        Change change;  // made after the check, right before the save completes
+    };
+    const fs::path target = dir / "game.sav";
+    const fs::path other = dir / "other.txt";
+    for (const Case& c : {Case{"a file appeared", false, Change::kFile},
+                          Case{"a link appeared", false, Change::kLink},
+                          Case{"the file disappeared", true, Change::kRemove},
+                          Case{"the file became a link", true, Change::kLink}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+        writeBytes(other, "other");
+        if (c.existsAtCheck) writeBytes(target, "checked");
+        SaveTarget save;
+        ASSERT_TRUE(checkSaveTarget(target.c_str(), save));
+        ASSERT_TRUE(openSaveTarget(save));
+        ASSERT_TRUE(writeSaveTarget(save, "; new\r\n\r\n", 9));
+        fs::remove(target);
+        if (c.change == Change::kFile) writeBytes(target, "intruder");
+        if (c.change == Change::kLink) fs::create_symlink(other, target);
+        EXPECT_FALSE(completeSaveTarget(save));
+        abandonSaveTarget(save);
+        EXPECT_EQ(readBytes(other), "other");
+        if (c.change == Change::kFile) {
+            EXPECT_EQ(readBytes(target), "intruder");
+        }
+        if (c.change == Change::kLink) {
+            EXPECT_TRUE(fs::is_symlink(target));
+        }
+        EXPECT_EQ(listing(), c.change == Change::kRemove ? "other.txt " : "game.sav other.txt ");
+    }
+}
+
 TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
     fs::create_symlink("loop2", dir / "loop1");
     fs::create_symlink("loop1", dir / "loop2");
