@@ -268,7 +268,11 @@ void loadGame() {
     game.textLength = 0;
     if (readLine(kLoadPrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
-    const int fd = openForReading(game.textBuffer);
+    loadGameFile(game.textBuffer);
+}
+
+void loadGameFile(const char* name) {
+    const int fd = openForReading(name);
     if (fd < 0) {
         reportFileError();
         return;

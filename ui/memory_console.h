@@ -23,6 +23,9 @@ void reset();
 void pushKeys(std::initializer_list<std::uint16_t> keyValues);
 void pushKey(std::uint16_t keyValue);
 
+// Queues a left click at a 1-based screen position.
+void pushClick(int column, int row);
+
 // Queues a key that only becomes visible once keyWaiting has been asked the given
 // number of times more, as if it were pressed while the program works.
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue);
