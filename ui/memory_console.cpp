@@ -155,9 +155,12 @@ void pushKeys(std::initializer_list<std::uint16_t> keyValues) {
 
 void pushKey(std::uint16_t keyValue) { queueKeyCodes(keyValue); }
 
-void pushClick(int column, int row) {
+void pushClick(int column, int row, std::uint64_t afterPolls) {
     screen.clicks.push_back({column, row});
-    queueKeyCodes(kKeyClick);
+    if (afterPolls == 0)
+        queueKeyCodes(kKeyClick);
+    else
+        pushKeyAfterPolls(afterPolls, kKeyClick);
 }
 
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
