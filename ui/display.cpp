@@ -38,7 +38,9 @@ void putChars(char c, int count) {
 }
 
 // Returns the screen column and row of a square's glyph.
-constexpr int cellColumnOf(Square square) { return 2 * ((square - 22) % 10) - (square - 22) / 10 + 6; }
+constexpr int cellColumnOf(Square square) {
+    return 2 * ((square - 22) % 10) - (square - 22) / 10 + 6;
+}
 constexpr int cellRowOf(Square square) { return (square - 22) / 10 + 2; }
 
 }  // namespace

@@ -233,7 +233,8 @@ void paint(bool whole) {
             }
             mvaddchnstr(row, 0, line, kScreenColumns);  // copies without wrapping or scrolling
         }
-        move(std::min(terminal.row, windowRows()) - 1, std::min(terminal.column, kScreenColumns) - 1);
+        move(std::min(terminal.row, windowRows()) - 1,
+             std::min(terminal.column, kScreenColumns) - 1);
     }
     refresh();
     terminal.dirty = false;
