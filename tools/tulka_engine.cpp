@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "ai/bench_positions.h"
 #include "ai/think.h"
@@ -15,7 +12,7 @@
 #include "engine/moves.h"
 #include "engine/game_state.h"
 #include "engine/perft.h"
-#include "savegame/scanner.h"
+#include "savegame/file_reader.h"
 
 namespace {
 
@@ -46,14 +43,13 @@ bool parseNumber(const char* text, int low, int high, int& value) {
 bool setUpPosition(const char* path) {
     newGame();
     if (path == nullptr) return true;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "tulka-engine: cannot read %s\n", path);
+    const char* reason = nullptr;
+    const int fd = openSavedGame(path, reason);
+    if (fd < 0) {
+        std::fprintf(stderr, "tulka-engine: %s: %s\n", path, reason);
         return false;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    replaySavedGame(bytes.data(), bytes.size());
+    replayOpenSavedGame(fd);
     return true;
 }
 
