@@ -4,6 +4,7 @@
 
 #include "engine/board.h"
 #include "ui/console.h"
+#include "ui/version.h"
 
 namespace tulka {
 
@@ -36,12 +37,25 @@ void putChars(char c, int count) {
     for (int i = 0; i < count; ++i) putChar(c);
 }
 
+// Returns the screen column and row of a square's glyph.
+constexpr int cellColumnOf(Square square) {
+    return 2 * ((square - 22) % 10) - (square - 22) / 10 + 6;
+}
+constexpr int cellRowOf(Square square) { return (square - 22) / 10 + 2; }
+
 }  // namespace
 
 void locateCell(Square square) {
-    const int t = square - 22;
-    game.cellColumn = static_cast<std::uint8_t>(2 * (t % 10) - t / 10 + 6);
-    game.cellRow = static_cast<std::uint8_t>(t / 10 + 2);
+    game.cellColumn = static_cast<std::uint8_t>(cellColumnOf(square));
+    game.cellRow = static_cast<std::uint8_t>(cellRowOf(square));
+}
+
+Square squareAt(int column, int row) {
+    for (int square = kFirstSquare; square <= kLastSquare; ++square)
+        if ((game.board[square] & 8) == 0 && cellColumnOf(static_cast<Square>(square)) == column &&
+            cellRowOf(static_cast<Square>(square)) == row)
+            return static_cast<Square>(square);
+    return kNoSquare;
 }
 
 void drawBrackets(bool on) {
@@ -68,7 +82,8 @@ void drawScreen() {
     clearScreen();
     setTextAttribute(kDarkGrey);
     moveCursor(33, 1);
-    putText("TULKA 1.5");
+    putText("TULKA ");
+    putText(kVersion);
     setTextAttribute(kLightGrey);
     for (int square = kFirstSquare; square <= kLastSquare; ++square) {
         if (game.board[square] & 8) continue;

@@ -8,6 +8,9 @@ namespace tulka {
 // Sets the located cell to the screen position of the square.
 void locateCell(Square square);
 
+// Returns the board square whose glyph stands at a screen position, or kNoSquare for none.
+Square squareAt(int column, int row);
+
 // Draws (on) or erases the bracket pair around the located cell.
 void drawBrackets(bool on);
 

@@ -63,10 +63,11 @@ void mainLoop() {
     }
 }
 
-void runGame() {
+void runGame(const char* savedGame) {
     game.displayUpdates = 0;
     newGame();
     drawScreen();
+    if (savedGame != nullptr) loadGameFile(savedGame);
     mainLoop();
     moveCursor(1, 13);
 }

@@ -143,6 +143,14 @@ KeyValue readMoveOrCommand() {
         case kKeyCtrlO:
             g.selectedVariant = key == kKeyCtrlO ? 1 : 0;
             break;
+        case kKeyClick: {
+            const ScreenPosition click = lastClick();
+            if (const Square square = squareAt(click.column, click.row); square != kNoSquare) {
+                g.cursorSquare = square;
+                if (enterAtCursor()) return kKeyEnter;
+            }
+            break;
+        }
         case kKeyCtrlS:
             g.beepMillis = g.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(g.beepMillis * 10);
             break;

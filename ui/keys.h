@@ -38,6 +38,8 @@ inline constexpr KeyValue kKeyCtrlLeft = 0x7300;
 inline constexpr KeyValue kKeyCtrlRight = 0x7400;
 inline constexpr KeyValue kKeyCtrlPgDn = 0x7600;
 inline constexpr KeyValue kKeyCtrlPgUp = 0x8400;
+// A left click, given as a key no keyboard sends; lastClick tells where it was.
+inline constexpr KeyValue kKeyClick = 0xFE00;
 
 struct CursorKey {
     KeyValue key;

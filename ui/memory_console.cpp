@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "ui/console.h"
+#include "ui/keys.h"
 
 namespace tulka {
 
@@ -27,6 +28,9 @@ struct MemoryScreen {
     std::uint8_t attribute = 7;
     std::deque<std::uint8_t> keys;
     std::deque<PendingKey> pendingKeys;
+    std::deque<ScreenPosition> clicks;  // where each queued kKeyClick is made
+    ScreenPosition lastClick{0, 0};
+    bool scanCodeNext = false;          // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
     bool endRequested = false;
@@ -110,8 +114,15 @@ std::uint8_t readKey() {
     }
     const std::uint8_t code = screen.keys.front();
     screen.keys.pop_front();
+    if (screen.scanCodeNext && code == (kKeyClick >> 8) && !screen.clicks.empty()) {
+        screen.lastClick = screen.clicks.front();
+        screen.clicks.pop_front();
+    }
+    screen.scanCodeNext = !screen.scanCodeNext && code == 0;
     return code;
 }
+
+ScreenPosition lastClick() { return screen.lastClick; }
 
 void toneOn(std::uint16_t hertz) {
     screen.toneHertz = hertz;
@@ -143,6 +154,14 @@ void pushKeys(std::initializer_list<std::uint16_t> keyValues) {
 }
 
 void pushKey(std::uint16_t keyValue) { queueKeyCodes(keyValue); }
+
+void pushClick(int column, int row, std::uint64_t afterPolls) {
+    screen.clicks.push_back({column, row});
+    if (afterPolls == 0)
+        queueKeyCodes(kKeyClick);
+    else
+        pushKeyAfterPolls(afterPolls, kKeyClick);
+}
 
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
     screen.pendingKeys.push_back({screen.polls + polls, keyValue});

@@ -23,6 +23,10 @@ void reset();
 void pushKeys(std::initializer_list<std::uint16_t> keyValues);
 void pushKey(std::uint16_t keyValue);
 
+// Queues a left click at a 1-based screen position, visible at once or, as
+// pushKeyAfterPolls, once keyWaiting has been asked afterPolls times more.
+void pushClick(int column, int row, std::uint64_t afterPolls = 0);
+
 // Queues a key that only becomes visible once keyWaiting has been asked the given
 // number of times more, as if it were pressed while the program works.
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue);

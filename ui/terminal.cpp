@@ -1,8 +1,10 @@
 // The console operations on a real terminal, through ncurses.
 //
 // The program's 80x25 screen lives in a shadow array here and ncurses only ever
-// gets a copy of it: output past column 80 is clipped, nothing wraps or scrolls,
-// and after a suspend or a resize the screen is repainted exactly as it was.
+// gets a copy of the rows the window shows: output past column 80 is clipped,
+// nothing wraps or scrolls, and after a suspend or a resize the screen is
+// repainted exactly as it was. Left clicks arrive as kKeyClick where the
+// terminal reports the mouse.
 // Signal handlers only raise flags; the waiting operations (readKey, keyWaiting,
 // delayMillis) act on them.
 #include "ui/terminal.h"
@@ -90,6 +92,9 @@ constexpr NamedKey kNamedKeys[] = {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The game writes rows 1 to 12 and leaves the cursor on row 13 at exit.
+constexpr int kNeededRows = 13;
+
 constexpr milliseconds kPaintInterval{40};  // how often keyWaiting repaints
 constexpr milliseconds kPollInterval{1};    // how often keyWaiting asks the terminal
 constexpr int kWaitMillis = 100;            // longest sleep before signals are looked at
@@ -106,7 +111,9 @@ struct Terminal {
     std::uint8_t attribute = 7;
     bool open = false;
     bool dirty = false;           // the shadow holds output not painted yet
-    bool tooSmall = false;        // the window is under 80x25: the size message shows
+    bool tooSmall = false;        // the window is under 80x13: the size message shows
+    bool mouseOn = false;         // clicks are reported: closeTerminal turns them off
+    ScreenPosition click{0, 0};   // where the last kKeyClick was made
     bool quitting = false;        // Ctrl-C or end of input: every key is Esc from now on
     bool readNothing = true;      // the last read found no key
     int emptyReads = 0;           // waits that saw input but no key came of it
@@ -209,7 +216,7 @@ void paint(bool whole) {
     if (terminal.tooSmall) {
         char need[40];
         char have[40];
-        std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kScreenRows);
+        std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kNeededRows);
         std::snprintf(have, sizeof have, "this window is %dx%d", COLS, LINES);
         erase();
         for (const char* text : {need, have}) {
@@ -219,14 +226,15 @@ void paint(bool whole) {
         }
     } else {
         chtype line[kScreenColumns];
-        for (int row = 0; row < kScreenRows; ++row) {
+        for (int row = 0; row < windowRows(); ++row) {
             for (int column = 0; column < kScreenColumns; ++column) {
                 const Cell cell = terminal.cells[row][column];
                 line[column] = glyphOf(cell) | renditionOf(cell.attribute);
             }
             mvaddchnstr(row, 0, line, kScreenColumns);  // copies without wrapping or scrolling
         }
-        move(terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1);
+        move(std::min(terminal.row, windowRows()) - 1,
+             std::min(terminal.column, kScreenColumns) - 1);
     }
     refresh();
     terminal.dirty = false;
@@ -235,7 +243,7 @@ void paint(bool whole) {
 
 // Follows a change of the window's size.
 void resized() {
-    terminal.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
+    terminal.tooSmall = LINES < kNeededRows || COLS < kScreenColumns;
     paint(true);
 }
 
@@ -275,6 +283,17 @@ void serviceSignals() {
     }
 }
 
+// Returns kKeyClick for a plain left press, noting where it was; 0 for any
+// other mouse event, a click with a modifier included.
+KeyValue clickValue() {
+    MEVENT event{};
+    if (getmouse(&event) != OK || (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0 ||
+        (event.bstate & (BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT)) != 0)
+        return 0;
+    terminal.click = ScreenPosition{event.x + 1, event.y + 1};
+    return kKeyClick;
+}
+
 // Returns the key value of a key ncurses decoded, or 0 for one that means
 // nothing to the game; acts on the terminal's own keys: Ctrl-C, Ctrl-Z, resize.
 KeyValue keyValueOf(int key) {
@@ -282,6 +301,7 @@ KeyValue keyValueOf(int key) {
         resized();
         return 0;
     }
+    if (key == KEY_MOUSE) return clickValue();
     if (key == KEY_BACKSPACE || key == 127) return kKeyBackspace;
     if (key == KEY_ENTER) return kKeyEnter;
     if (key >= kOwnKeyBase && key < kOwnKeyBase + 256)
@@ -392,6 +412,9 @@ const char* openTerminal() {
     set_escdelay(25);
     if (has_colors()) start_color();
     defineKeys();
+    // Presses only, reported at once; where the terminal has no mouse nothing changes.
+    terminal.mouseOn = mousemask(BUTTON1_PRESSED, nullptr) != 0;
+    if (terminal.mouseOn) mouseinterval(0);
     terminal.linuxConsole = std::strncmp(type, "linux", 5) == 0;
     clearScreen();
     resized();
@@ -401,6 +424,7 @@ const char* openTerminal() {
 void closeTerminal() {
     if (!terminal.open) return;
     if (terminal.dirty) paint(false);
+    if (terminal.mouseOn) mousemask(0, nullptr);
     endwin();
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
@@ -510,6 +534,8 @@ void delayMillis(std::uint16_t millis) {
 }
 
 int windowRows() { return std::min(LINES, kScreenRows); }
+
+ScreenPosition lastClick() { return terminal.click; }
 
 bool endRequested() {
     serviceSignals();
