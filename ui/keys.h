@@ -38,6 +38,8 @@ inline constexpr KeyValue kKeyCtrlLeft = 0x7300;
 inline constexpr KeyValue kKeyCtrlRight = 0x7400;
 inline constexpr KeyValue kKeyCtrlPgDn = 0x7600;
 inline constexpr KeyValue kKeyCtrlPgUp = 0x8400;
+// A key pressed that the game has no use for (F12, Alt-a, ...): every key table rejects it.
+inline constexpr KeyValue kKeyUnknown = 0xFF00;
 
 struct CursorKey {
     KeyValue key;
