@@ -128,6 +128,7 @@ expect_text 22 8 'X   3 pts   0 ins   23 mov' "X loses the grow onto the blocked
 keys F2
 expect_text 1 12 '  Enter the pathname where to save the game' "the save prompt after F2"
 keys Escape
+wait_prompt_closed
 keys Right
 expect_text 29 11 'A5' "the cursor moves after Esc at the save prompt"
 

@@ -97,6 +97,7 @@ for term in xterm xterm-256color tmux-256color screen screen-256color linux rxvt
       -) sleep 0.2 ;;
       beep) expect_beep "$rung" ;;
       suspend) suspend_and_resume ;;
+      closed) wait_prompt_closed ;;
       prompt) expect prompt "  Enter the pathname where to $value the game" ;;
       *) expect "$what" "$value" ;;
     esac
@@ -154,9 +155,9 @@ Right square E5
 Ins e5 o
 Del e5 .
 F2 prompt save
-Esc - -
+Esc closed -
 F3 prompt load
-Esc - -
+Esc closed -
 Right square E6
 Right square E7
 Right square E8
