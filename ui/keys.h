@@ -40,6 +40,8 @@ inline constexpr KeyValue kKeyCtrlPgDn = 0x7600;
 inline constexpr KeyValue kKeyCtrlPgUp = 0x8400;
 // A left click, given as a key no keyboard sends; lastClick tells where it was.
 inline constexpr KeyValue kKeyClick = 0xFE00;
+// A key pressed that the game has no use for (F12, Alt-a, ...): every key table rejects it.
+inline constexpr KeyValue kKeyUnknown = 0xFF00;
 
 struct CursorKey {
     KeyValue key;

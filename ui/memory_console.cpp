@@ -2,7 +2,9 @@
 #include "ui/memory_console.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <stdexcept>
 
 #include "ui/console.h"
 #include "ui/keys.h"
@@ -109,7 +111,8 @@ std::uint8_t readKey() {
             queueKeyCodes(screen.pendingKeys.front().keyValue);
             screen.pendingKeys.pop_front();
         } else {
-            return 27;  // the script has run out: Esc ends whatever waits
+            // A read past the script is a fault of the test, not a player's Esc.
+            throw std::logic_error("readKey: the scripted keys have run out");
         }
     }
     const std::uint8_t code = screen.keys.front();
@@ -165,6 +168,10 @@ void pushClick(int column, int row, std::uint64_t afterPolls) {
 
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
     screen.pendingKeys.push_back({screen.polls + polls, keyValue});
+}
+
+void pushKeyWhenWaitedFor(std::uint16_t keyValue) {
+    screen.pendingKeys.push_back({UINT64_MAX, keyValue});
 }
 
 std::size_t keysQueued() { return screen.keys.size(); }
