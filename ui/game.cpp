@@ -5,6 +5,7 @@
 #include "savegame/saved_game.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/display_guide.h"
 #include "ui/editor.h"
 #include "ui/history.h"
 #include "ui/input.h"
@@ -26,6 +27,7 @@ void makeNewMove() {
 void mainLoop() {
     for (;;) {
         drawStatus();
+        drawOutcome();
         game.displayUpdates = 0;
         switch (readMoveOrCommand()) {
         case kKeyEnter:
@@ -68,6 +70,7 @@ void runGame() {
     newGame();
     drawScreen();
     mainLoop();
+    clearGuide();
     moveCursor(1, 13);
 }
 

@@ -19,6 +19,8 @@ expected_start=$(cat <<'BOARD'
                             E5
 BOARD
 )
+# The layout's columns 1 to 56; the settings block to their right has its own test.
+layout() { screen | head -11 | cut -c 1-56 | sed 's/ *$//'; }
 # After Esc the brackets are gone and the rest stays.
 expected_end=$(head -10 <<<"${expected_start/(.)/ . }")
 
@@ -26,7 +28,7 @@ expected_end=$(head -10 <<<"${expected_start/(.)/ . }")
 while read -r term o_colour x_colour empty_colour; do
   start_shell "$term"
   start_game
-  [ "$(screen | head -11)" = "$expected_start" ] || fail "$term: the start screen differs"
+  [ "$(layout)" = "$expected_start" ] || fail "$term: the start screen differs"
   [ "$(cursor)" = "9 5" ] || fail "$term: the text cursor is not on E5"
   a_row=$(colours | sed -n 2p)
   grep -q "$o_colour"'o' <<<"$a_row" || fail "$term: the O piece at A1 is not light red"
