@@ -56,6 +56,11 @@ wait_for ' 20 E1-G3'
 keys 7 Space
 wait_for ' [OX]: computer, level 7$'
 wait_for 'Computer thinking: depth [1-7], [0-9]+ s$'
+# A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
+for ((i = 0; i < 1800; i++)); do
+  screen | grep -q ' 21 G5-F3 +2' && break
+  sleep 0.1
+done
 wait_for ' 21 G5-F3 \+2'
 wait_gone 'Computer thinking'
 keys 8 Space  # long enough to be stopped
