@@ -4,6 +4,7 @@
 
 #include "engine/board.h"
 #include "ui/console.h"
+#include "ui/display_guide.h"
 #include "ui/version.h"
 
 namespace tulka {
@@ -121,11 +122,10 @@ void flashMove() {
 }
 
 void drawStatus() {
-    const char letter = game.sideToMove == kO ? 'O' : 'X';
-    setTextColour(game.sideToMove == kO ? kLightRed : kLightBlue);
+    setTextColour(sideColour(game.sideToMove));
     for (int row = 1; row <= 4; ++row) {
         moveCursor(22, row);
-        putChars(letter, 9);
+        putChars(sideLetter(game.sideToMove), 9);
     }
     setTextColour(kLightRed);
     moveCursor(22, 6);
@@ -155,7 +155,7 @@ void drawStatus() {
         }
     }
     moveCursor(33, 4);
-    if (game.moveCount[kO] == 0 && game.moveCount[kX] == 0) {
+    if (gameFinished()) {
         if (game.pieceCount[kO] == game.pieceCount[kX]) {
             setTextColour(kYellow);
             putText("DRAW!");

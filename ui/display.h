@@ -2,8 +2,15 @@
 #pragma once
 
 #include "engine/game_state.h"
+#include "ui/console.h"
 
 namespace tulka {
+
+// Returns the colour a side is always shown in: light red for O, light blue for X.
+constexpr std::uint8_t sideColour(Side side) { return side == kO ? kLightRed : kLightBlue; }
+
+// Returns the letter that names a side on the screen.
+constexpr char sideLetter(Side side) { return side == kO ? 'O' : 'X'; }
 
 // Sets the located cell to the screen position of the square.
 void locateCell(Square square);

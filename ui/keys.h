@@ -19,9 +19,11 @@ inline constexpr KeyValue kKeyCtrlO = 15;
 inline constexpr KeyValue kKeyCtrlS = 19;
 inline constexpr KeyValue kKeyEsc = 27;
 inline constexpr KeyValue kKeySpace = 32;
+inline constexpr KeyValue kKeyQuestion = '?';
 inline constexpr KeyValue kKeyDigit1 = '1';
 inline constexpr KeyValue kKeyDigit9 = '9';
 
+inline constexpr KeyValue kKeyF1 = 0x3B00;
 inline constexpr KeyValue kKeyF2 = 0x3C00;
 inline constexpr KeyValue kKeyF3 = 0x3D00;
 inline constexpr KeyValue kKeyHome = 0x4700;

@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Key values of function keys that no command uses; the game answers them with a beep.
-constexpr KeyValue kKeyF1 = 0x3B00, kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
+constexpr KeyValue kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
 
 // Key codes of our own for the sequences taught to ncurses below: the scan code
 // plus a base far above the codes ncurses gives the keys it knows.

@@ -19,6 +19,8 @@ expected_start=$(cat <<'BOARD'
                             E5
 BOARD
 )
+# The layout's columns 1 to 56; the settings block to their right has its own test.
+layout() { screen | head -11 | cut -c 1-56 | sed 's/ *$//'; }
 # After Esc the brackets are gone and the rest stays.
 expected_end=$(head -10 <<<"${expected_start/(.)/ . }")
 
@@ -28,8 +30,10 @@ while read -r term o_colour x_colour empty_colour; do
   run "printf '%079d\\n' \$(seq 30) | tr 0-9 Z"
   wait_for '^Z{79}$'
   start_game
-  # Rows 1 to 12, the last blank: nothing of the old text is left.
-  [ "$(screen | head -12)" = "$expected_start" ] || fail "$term: the start screen differs"
+  [ "$(layout)" = "$expected_start" ] || fail "$term: the start screen differs"
+  # Nothing of the old text is left in rows 1 to 12, the settings block's columns included.
+  ! screen | head -12 | grep -q Z || fail "$term: old text is left in rows 1 to 12"
+  [ -z "$(screen | sed -n 12p | tr -d ' ')" ] || fail "$term: row 12 is not blank"
   [ "$(cursor)" = "9 5" ] || fail "$term: the text cursor is not on E5"
   a_row=$(colours | sed -n 2p)
   grep -q "$o_colour"'o' <<<"$a_row" || fail "$term: the O piece at A1 is not light red"

@@ -125,7 +125,7 @@ TEST_F(Input, CursorKeysStopAtTheEdgeWithoutABeep) {
 }
 
 TEST_F(Input, UnknownKeysBeep) {
-    memory_console::pushKeys({'0', 'a', 0x3B00, kKeyEnter});
+    memory_console::pushKeys({'0', 'a', 0x3E00, kKeyEnter});  // F4 has no command
     runScript();
     EXPECT_EQ(memory_console::errorBeepCount(), 4);
 }
