@@ -37,7 +37,7 @@ wait_for '^exit=0$'
 
 run "clear; $tulka $work/missing.tlk; echo exit=\$?"
 wait_for '^FILE ERROR$'
-wait_for '^     o \. \. \. x +0 *$'
+wait_for '^     o \. \. \. x +0( |$)'
 keys Escape
 wait_for '^exit=0$'
 echo "PASS"

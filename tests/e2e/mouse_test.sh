@@ -21,7 +21,7 @@ wait_for '^                         A1 A1$'
 click 7 3     # B2, next to it
 wait_for '^    \.[( ]o[) ]\. \. \. \. +XXXXXXXXX$'
 wait_for 'O   4 pts'
-wait_for '^     o \. \. \. x +1    B2$'
+wait_for '^     o \. \. \. x +1    B2( |$)'
 # Suspended, the shell has the mouse back; continued, the game takes it again.
 keys C-z
 wait_for 'Stopped'

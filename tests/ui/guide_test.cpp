@@ -121,8 +121,8 @@ TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {
 TEST(GuideAtExit, TheGameClearsEverythingBeyondItsLayout) {
     game = GameState{};
     memory_console::reset();
-    memory_console::pushKeys({kKeyF1});
-    runGame();
+    memory_console::pushKeys({kKeyF1, kKeyEsc});
+    runGame(nullptr);
     for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), std::string(24, ' ')) << row;
     for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
     EXPECT_EQ(memory_console::textAt(33, 1, 9), "TULKA 1.5");
