@@ -1,6 +1,11 @@
 // The search's fast move paths against the plain ones: the counters a last-ply move
-// would leave, and trial make/unmake, must match makeMove/unmakeMove byte for byte.
+// would leave must match makeMove's; a trial make must leave the board, masks, counters
+// and history slot of makeMove with the per-square tables untouched, and its unmake the
+// record exactly as before.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include "ai/positions.h"
 #include "engine/counts_after_move.h"
@@ -12,6 +17,21 @@ namespace tulka {
 namespace {
 
 using test::Move;
+
+// Returns the record after the plain make as a trial make leaves it: the per-square tables
+// as before the move and, without WithEnclosed, enclosedCount too.
+testing::Snapshot trialMakeExpectation(const testing::Snapshot& before, const testing::Snapshot& afterPlain,
+                                       bool withEnclosed) {
+    testing::Snapshot expected = afterPlain;
+    const auto keep = [&](std::size_t offset, std::size_t size) {
+        std::memcpy(expected.data() + offset, before.data() + offset, size);
+    };
+    keep(offsetof(GameState, adjacentCount), sizeof game.adjacentCount);
+    keep(offsetof(GameState, jumpSourceCount), sizeof game.jumpSourceCount);
+    keep(offsetof(GameState, openNeighbourCount), sizeof game.openNeighbourCount);
+    if (!withEnclosed) keep(offsetof(GameState, enclosedCount), sizeof game.enclosedCount);
+    return expected;
+}
 
 // Checks every move of many random positions, edited ones with blocked cells included.
 TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
@@ -46,11 +66,17 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
             unmakeMove();
             ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
 
-            SavedCounters saved;
-            makeTrialMove(saved);
-            ASSERT_TRUE(testing::recordEquals(afterPlain));
-            unmakeTrialMove(saved);
-            ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
+            for (bool withEnclosed : {true, false}) {
+                SCOPED_TRACE(withEnclosed ? "with enclosed" : "without enclosed");
+                SavedCounters saved;
+                if (withEnclosed)
+                    makeTrialMove<true>(saved);
+                else
+                    makeTrialMove<false>(saved);
+                ASSERT_TRUE(testing::recordEquals(trialMakeExpectation(before, afterPlain, withEnclosed)));
+                unmakeTrialMove(saved);
+                ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
+            }
         }
     }
 }
