@@ -114,9 +114,7 @@ template <bool LastPly, bool WithEnclosed>
     }
 
     const CellMask ownPieces = g.pieceMask[s];
-    CellMask reach = g.adjacentMask[s];
-    for (CellMask m = ownPieces; m != 0; m &= m - 1) reach |= kRingMask[lowestSquare(m)];
-    for (CellMask targets = g.emptyMask & reach; targets != 0; targets &= targets - 1) {
+    for (CellMask targets = moveTargets(s); targets != 0; targets &= targets - 1) {
         const Square to = lowestSquare(targets);
         if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, to);
         if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !(storedTo == to && storedFrom == kNoSquare)) {

@@ -60,6 +60,18 @@ inline CellMask highestBit(CellMask mask) { return CellMask{1} << (63 - __builti
 // Returns the square of the highest cell in a non-empty mask.
 inline Square highestSquare(CellMask mask) { return kCellSquare[63 - __builtin_clzll(mask)]; }
 
+// Returns the cells in the second ring of any of the pieces: where they can jump to.
+inline CellMask ringReach(CellMask pieces) {
+    CellMask reach = 0;
+    for (CellMask m = pieces; m != 0; m &= m - 1) reach |= kRingMask[lowestSquare(m)];
+    return reach;
+}
+
+// Returns the empty cells that the side can move to, by a grow or a jump.
+inline CellMask moveTargets(Side side) {
+    return game.emptyMask & (game.adjacentMask[side] | ringReach(game.pieceMask[side]));
+}
+
 // Moves the cell's bit from the old side's pieces to newSide's, and marks its
 // neighbours as next to newSide.
 inline void turnPieceMasks(Side newSide, Square square) {
