@@ -18,7 +18,7 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 
 // Records the node's move in currentFrom/currentTo as its best when it scored v above best:
 // into the PV row and, on a cut-off, as the stored move. Returns whether it cut off.
-inline bool recordScore(Score v, std::uint8_t d, Score& alpha, Score beta, Score& best) {
+[[gnu::always_inline]] inline bool recordScore(Score v, std::uint8_t d, Score& alpha, Score beta, Score& best) {
     GameState& g = game;
     if (v <= best) return false;
     for (int i = 0; i < d; ++i) {
@@ -40,7 +40,7 @@ inline bool recordScore(Score v, std::uint8_t d, Score& alpha, Score beta, Score
 // Makes the current move, scores it one ply deeper and takes it back. Returns whether it
 // caused a cut-off.
 template <bool WithEnclosed>
-inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
+[[gnu::always_inline]] inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     ++searchNodes;
     SavedCounters saved;
     makeTrialMove<WithEnclosed>(saved);
@@ -51,7 +51,7 @@ inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) 
 
 // Returns the score of a last-ply move from the counters it would leave.
 template <bool WithEnclosed>
-inline Score scoreOf(const CountsAfterMove& after) {
+[[gnu::always_inline]] inline Score scoreOf(const CountsAfterMove& after) {
     return lastPlyScore<WithEnclosed>(after.ownPieces, after.otherPieces, after.ownMoves, after.otherMoves,
                                       after.ownEnclosed, after.otherEnclosed);
 }
@@ -59,7 +59,7 @@ inline Score scoreOf(const CountsAfterMove& after) {
 // Scores the current move, counted without making it at the last ply. Returns whether it
 // caused a cut-off.
 template <bool LastPly, bool WithEnclosed>
-inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest, std::uint8_t d, Score& alpha,
+[[gnu::always_inline]] inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest, std::uint8_t d, Score& alpha,
                     Score beta, Score& best) {
     if constexpr (LastPly) {
         ++searchNodes;
@@ -74,7 +74,7 @@ inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest, std::u
 
 // Writes the history slot and currentFlips as making and taking back the last move tried
 // at a last-ply node, which is in currentFrom/currentTo, would have left them.
-inline void recordLastTried() {
+[[gnu::always_inline]] inline void recordLastTried() {
     GameState& g = game;
     g.currentFlips = flipRecord(g.sideToMove, g.currentTo);
     g.historyFrom[g.moveNumber] = g.currentFrom;
@@ -96,7 +96,7 @@ template <bool LastPly, bool WithEnclosed>
     const Square storedFrom = g.bestFrom[d];
     const Square storedTo = g.bestTo[d];
     NodeMasks node{};
-    if constexpr (LastPly) node = nodeMasks<WithEnclosed>(s);
+    if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
     DestinationCounts dest{};
     const auto cutOff = [&] {
         if constexpr (LastPly) recordLastTried();

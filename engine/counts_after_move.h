@@ -25,8 +25,8 @@ struct NodeMasks {
     Side side;
     CellMask own, other, empty;
     CellMask ownAdjacent;       // cells next to an own piece
-    CellMask soleOwnNeighbour;  // cells next to exactly one own piece
-    CellMask enclosed;          // pieces with no open neighbour; only kept WithEnclosed
+    CellMask soleOwnNeighbour;  // cells next to exactly one own piece (those a jump reads)
+    CellMask enclosed;          // pieces with no open neighbour (those a jump reads), WithEnclosed
     int ownGrows, otherGrows;   // grow destinations of each side
 };
 
@@ -41,9 +41,10 @@ struct DestinationCounts {
     int ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed;
 };
 
-// Returns the masks every move of the side shares, enclosed pieces only WithEnclosed.
-template <bool WithEnclosed>
-[[gnu::always_inline]] inline NodeMasks nodeMasks(Side s) {
+// Returns the masks every move of the side shares; the masks that only jumps read are
+// filled in for the whole board (Board) or only around the one source square of a jump.
+template <bool WithEnclosed, bool Board>
+[[gnu::always_inline]] inline NodeMasks nodeMasks(Side s, Square from = kNoSquare) {
     const GameState& g = game;
     NodeMasks node;
     node.side = s;
@@ -51,24 +52,35 @@ template <bool WithEnclosed>
     node.other = g.pieceMask[s ^ 1];
     node.empty = g.emptyMask;
     node.ownAdjacent = g.adjacentMask[s];
-    CellMask twice = 0;
-    CellMask once = 0;
-    for (CellMask m = node.own; m != 0; m &= m - 1) {
-        const CellMask around = kNeighbourMask[lowestSquare(m)];
-        twice |= once & around;
-        once |= around;
-    }
-    node.soleOwnNeighbour = once & ~twice;
-    node.enclosed = 0;
-    if constexpr (WithEnclosed) {
-        const CellMask pieces = node.own | node.other;
-        CellMask touchesOpen = 0;
-        for (CellMask m = kPlayableMask & ~pieces; m != 0; m &= m - 1)
-            touchesOpen |= kNeighbourMask[lowestSquare(m)];
-        node.enclosed = pieces & ~touchesOpen;
-    }
     node.ownGrows = countCells(g.adjacentMask[s] & node.empty);
     node.otherGrows = countCells(g.adjacentMask[s ^ 1] & node.empty);
+    const CellMask pieces = node.own | node.other;
+    node.soleOwnNeighbour = 0;
+    node.enclosed = 0;
+    if constexpr (Board) {
+        CellMask twice = 0;
+        CellMask once = 0;
+        for (CellMask m = node.own; m != 0; m &= m - 1) {
+            const CellMask around = kNeighbourMask[lowestSquare(m)];
+            twice |= once & around;
+            once |= around;
+        }
+        node.soleOwnNeighbour = once & ~twice;
+        if constexpr (WithEnclosed) {
+            CellMask touchesOpen = 0;
+            for (CellMask m = kPlayableMask & ~pieces; m != 0; m &= m - 1)
+                touchesOpen |= kNeighbourMask[lowestSquare(m)];
+            node.enclosed = pieces & ~touchesOpen;
+        }
+    } else {
+        const CellMask fromBit = kCellBit[from];
+        for (CellMask m = kNeighbourMask[from]; m != 0; m &= m - 1)
+            if ((kNeighbourMask[lowestSquare(m)] & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
+        if constexpr (WithEnclosed) {
+            for (CellMask m = (kNeighbourMask[from] | fromBit) & pieces; m != 0; m &= m - 1)
+                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0) node.enclosed |= m & -m;
+        }
+    }
     return node;
 }
 
@@ -189,7 +201,7 @@ inline std::uint8_t flipRecord(Side s, Square to) {
 // otherwise the present one. The move must be legal and not a pass.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline CountsAfterMove countsAfterMove(Side s, Square from, Square to) {
-    const NodeMasks node = nodeMasks<WithEnclosed>(s);
+    const NodeMasks node = nodeMasks<WithEnclosed, false>(s, from);
     const DestinationCounts dest = destinationCounts<WithEnclosed>(node, to);
     CountsAfterMove after = from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
                                               : countsAfterJump<WithEnclosed>(node, dest, from);

@@ -51,7 +51,7 @@ std::uint64_t perftBelowTrialMove(int depth) {
         g.currentTo = kPassSquare;
         return perftBelowTrialMove(depth);
     }
-    const NodeMasks node = nodeMasks<false>(side);
+    const NodeMasks node = nodeMasks<false, true>(side);
     std::uint64_t nodes = 0;
     for (CellMask targets = moveTargets(side); targets != 0; targets &= targets - 1) {
         const Square to = lowestSquare(targets);
