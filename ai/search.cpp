@@ -72,6 +72,18 @@ template <bool LastPly, bool WithEnclosed>
     }
 }
 
+// Tries the jump from the square into dest's cell unless it is the stored move. Returns
+// whether it caused a cut-off.
+template <bool LastPly, bool WithEnclosed>
+[[gnu::always_inline]] inline bool tryJump(const NodeMasks& node, const DestinationCounts& dest, Square from,
+                                           std::uint8_t d, Score& alpha, Score beta, Score& best) {
+    GameState& g = game;
+    if (g.bestTo[d] == dest.to && g.bestFrom[d] == from) return false;
+    g.currentFrom = from;
+    g.currentTo = dest.to;
+    return tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best);
+}
+
 // Writes the history slot and currentFlips as making and taking back the last move tried
 // at a last-ply node, which is in currentFrom/currentTo, would have left them.
 [[gnu::always_inline]] inline void recordLastTried() {
@@ -98,7 +110,7 @@ template <bool LastPly, bool WithEnclosed>
     NodeMasks node{};
     if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
     DestinationCounts dest{};
-    const auto cutOff = [&] {
+    const auto cutOff = [&] [[gnu::always_inline]] {
         if constexpr (LastPly) recordLastTried();
         return beta;
     };
@@ -116,6 +128,7 @@ template <bool LastPly, bool WithEnclosed>
     const CellMask ownPieces = g.pieceMask[s];
     for (CellMask targets = moveTargets(s); targets != 0; targets &= targets - 1) {
         const Square to = lowestSquare(targets);
+        dest.to = to;
         if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, to);
         if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
             g.currentFrom = kNoSquare;
@@ -124,16 +137,10 @@ template <bool LastPly, bool WithEnclosed>
         }
         const CellMask sources = kRingMask[to] & ownPieces;
         const CellMask below = kCellBit[to] - 1;
-        const auto tryJump = [&](Square from) {
-            if (storedTo == to && storedFrom == from) return false;
-            g.currentFrom = from;
-            g.currentTo = to;
-            return tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best);
-        };
         for (CellMask m = sources & below; m != 0; m &= m - 1)
-            if (tryJump(lowestSquare(m))) return cutOff();
+            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best)) return cutOff();
         for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m))
-            if (tryJump(highestSquare(m))) return cutOff();
+            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best)) return cutOff();
     }
 
     if constexpr (LastPly) recordLastTried();
