@@ -94,6 +94,13 @@ template <bool LastPly, bool WithEnclosed>
     g.historyFlips[g.moveNumber] = g.currentFlips;
 }
 
+// Returns beta for a node that cut off, recording the move at the last ply.
+template <bool LastPly>
+[[gnu::always_inline]] inline Score cutOff(Score beta) {
+    if constexpr (LastPly) recordLastTried();
+    return beta;
+}
+
 // Returns the value of the node's best move: the stored move first, then every legal move
 // by destination, the grow before the jumps in ring order. The ring offsets run up to
 // -2 and then down from +22, so the sources below the destination come in increasing
@@ -101,7 +108,7 @@ template <bool LastPly, bool WithEnclosed>
 // or in the ring of one are visited; at the last ply the counting shared by the moves
 // into a destination is done once.
 template <bool LastPly, bool WithEnclosed>
-[[gnu::target_clones("default", "popcnt")]] Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
+[[gnu::always_inline]] inline Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
     GameState& g = game;
     const Side s = g.sideToMove;
     Score best = 0;
@@ -110,10 +117,6 @@ template <bool LastPly, bool WithEnclosed>
     NodeMasks node{};
     if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
     DestinationCounts dest{};
-    const auto cutOff = [&] [[gnu::always_inline]] {
-        if constexpr (LastPly) recordLastTried();
-        return beta;
-    };
     if (g.board[storedTo] == kEmpty) {
         const bool legal = storedFrom == kNoSquare ? (g.adjacentMask[s] & kCellBit[storedTo]) != 0
                                                    : g.board[storedFrom] == pieceOf(s);
@@ -121,7 +124,7 @@ template <bool LastPly, bool WithEnclosed>
             g.currentFrom = storedFrom;
             g.currentTo = storedTo;
             if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff();
+            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff<LastPly>(beta);
         }
     }
 
@@ -133,14 +136,14 @@ template <bool LastPly, bool WithEnclosed>
         if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
             g.currentFrom = kNoSquare;
             g.currentTo = to;
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff();
+            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff<LastPly>(beta);
         }
         const CellMask sources = kRingMask[to] & ownPieces;
         const CellMask below = kCellBit[to] - 1;
         for (CellMask m = sources & below; m != 0; m &= m - 1)
-            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best)) return cutOff();
+            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best)) return cutOff<LastPly>(beta);
         for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m))
-            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best)) return cutOff();
+            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best)) return cutOff<LastPly>(beta);
     }
 
     if constexpr (LastPly) recordLastTried();
@@ -149,10 +152,14 @@ template <bool LastPly, bool WithEnclosed>
     return best;
 }
 
-// Returns the node's value with the evaluation's phase fixed at compile time.
-template <bool WithEnclosed>
-Score searchNode(std::uint8_t d, Score alpha, Score beta) {
-    return d == 0 ? searchMoves<true, WithEnclosed>(d, alpha, beta) : searchMoves<false, WithEnclosed>(d, alpha, beta);
+// Return the node's value with the evaluation's phase fixed, each built for processors
+// with and without popcount.
+[[gnu::target_clones("default", "popcnt")]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha, Score beta) {
+    return d == 0 ? searchMoves<true, false>(d, alpha, beta) : searchMoves<false, false>(d, alpha, beta);
+}
+
+[[gnu::target_clones("default", "popcnt")]] Score searchWithEnclosed(std::uint8_t d, Score alpha, Score beta) {
+    return d == 0 ? searchMoves<true, true>(d, alpha, beta) : searchMoves<false, true>(d, alpha, beta);
 }
 
 }  // namespace
@@ -169,7 +176,7 @@ Score search(Score alpha, Score beta) {
         Score passAlpha = alpha;
         return tryTrialMove<true>(d, passAlpha, beta, best) ? beta : best;
     }
-    return g.phaseFlag ? searchNode<true>(d, alpha, beta) : searchNode<false>(d, alpha, beta);
+    return g.phaseFlag ? searchWithEnclosed(d, alpha, beta) : searchWithoutEnclosed(d, alpha, beta);
 }
 
 }  // namespace tulka

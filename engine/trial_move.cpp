@@ -28,10 +28,9 @@ inline CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask p
     return adjacent;
 }
 
-}  // namespace
-
+// Makes the current move as makeTrialMove does.
 template <bool WithEnclosed>
-[[gnu::target_clones("default", "popcnt")]] void makeTrialMove(SavedCounters& saved) {
+[[gnu::always_inline]] inline void makeCountedMove(SavedCounters& saved) {
     GameState& g = game;
     const Side side = g.sideToMove;
     const Side other = side ^ 1;
@@ -73,6 +72,25 @@ template <bool WithEnclosed>
     g.historyFrom[g.moveNumber] = from;
     g.historyTo[g.moveNumber] = to;
     g.historyFlips[g.moveNumber] = flips;
+}
+
+// Make the current move for each phase, built for processors with and without popcount.
+[[gnu::target_clones("default", "popcnt")]] void makeMoveWithoutEnclosed(SavedCounters& saved) {
+    makeCountedMove<false>(saved);
+}
+
+[[gnu::target_clones("default", "popcnt")]] void makeMoveWithEnclosed(SavedCounters& saved) {
+    makeCountedMove<true>(saved);
+}
+
+}  // namespace
+
+template <bool WithEnclosed>
+void makeTrialMove(SavedCounters& saved) {
+    if constexpr (WithEnclosed)
+        makeMoveWithEnclosed(saved);
+    else
+        makeMoveWithoutEnclosed(saved);
 }
 
 template void makeTrialMove<false>(SavedCounters&);
