@@ -40,9 +40,9 @@ inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int othe
 // Returns the score as above in the phase that phaseFlag gives.
 inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves, int ownEnclosed,
                           int otherEnclosed) {
-    return game.phaseFlag ? lastPlyScore<true>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed)
-                          : lastPlyScore<false>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed,
-                                                otherEnclosed);
+    if (game.phaseFlag)
+        return lastPlyScore<true>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
+    return lastPlyScore<false>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
 }
 
 }  // namespace tulka

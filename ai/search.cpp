@@ -18,7 +18,8 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 
 // Records the node's move in currentFrom/currentTo as its best when it scored v above best:
 // into the PV row and, on a cut-off, as the stored move. Returns whether it cut off.
-[[gnu::always_inline]] inline bool recordScore(Score v, std::uint8_t d, Score& alpha, Score beta, Score& best) {
+[[gnu::always_inline]] inline bool recordScore(Score v, std::uint8_t d, Score& alpha, Score beta,
+                                               Score& best) {
     GameState& g = game;
     if (v <= best) return false;
     for (int i = 0; i < d; ++i) {
@@ -59,13 +60,14 @@ template <bool WithEnclosed>
 // Scores the current move, counted without making it at the last ply. Returns whether it
 // caused a cut-off.
 template <bool LastPly, bool WithEnclosed>
-[[gnu::always_inline]] inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest, std::uint8_t d, Score& alpha,
-                    Score beta, Score& best) {
+[[gnu::always_inline]] inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest,
+                                           std::uint8_t d, Score& alpha, Score beta, Score& best) {
     if constexpr (LastPly) {
         ++searchNodes;
         const Square from = game.currentFrom;
-        const Score v = from == kNoSquare ? scoreOf<WithEnclosed>(countsAfterGrow<WithEnclosed>(dest))
-                                          : scoreOf<WithEnclosed>(countsAfterJump<WithEnclosed>(node, dest, from));
+        const CountsAfterMove after = from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
+                                                        : countsAfterJump<WithEnclosed>(node, dest, from);
+        const Score v = scoreOf<WithEnclosed>(after);
         return recordScore(v, d, alpha, beta, best);
     } else {
         return tryTrialMove<WithEnclosed>(d, alpha, beta, best);
@@ -124,7 +126,8 @@ template <bool LastPly, bool WithEnclosed>
             g.currentFrom = storedFrom;
             g.currentTo = storedTo;
             if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff<LastPly>(beta);
+            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
         }
     }
 
@@ -136,14 +139,17 @@ template <bool LastPly, bool WithEnclosed>
         if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
             g.currentFrom = kNoSquare;
             g.currentTo = to;
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff<LastPly>(beta);
+            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
         }
         const CellMask sources = kRingMask[to] & ownPieces;
         const CellMask below = kCellBit[to] - 1;
         for (CellMask m = sources & below; m != 0; m &= m - 1)
-            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best)) return cutOff<LastPly>(beta);
+            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
         for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m))
-            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best)) return cutOff<LastPly>(beta);
+            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
     }
 
     if constexpr (LastPly) recordLastTried();
@@ -154,11 +160,14 @@ template <bool LastPly, bool WithEnclosed>
 
 // Return the node's value with the evaluation's phase fixed, each built for processors
 // with and without popcount.
-[[gnu::target_clones("default", "popcnt")]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha, Score beta) {
-    return d == 0 ? searchMoves<true, false>(d, alpha, beta) : searchMoves<false, false>(d, alpha, beta);
+[[gnu::target_clones("default", "popcnt")]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha,
+                                                                      Score beta) {
+    return d == 0 ? searchMoves<true, false>(d, alpha, beta)
+                  : searchMoves<false, false>(d, alpha, beta);
 }
 
-[[gnu::target_clones("default", "popcnt")]] Score searchWithEnclosed(std::uint8_t d, Score alpha, Score beta) {
+[[gnu::target_clones("default", "popcnt")]] Score searchWithEnclosed(std::uint8_t d, Score alpha,
+                                                                   Score beta) {
     return d == 0 ? searchMoves<true, true>(d, alpha, beta) : searchMoves<false, true>(d, alpha, beta);
 }
 

@@ -78,7 +78,8 @@ template <bool WithEnclosed, bool Board>
             if ((kNeighbourMask[lowestSquare(m)] & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
         if constexpr (WithEnclosed) {
             for (CellMask m = (kNeighbourMask[from] | fromBit) & pieces; m != 0; m &= m - 1)
-                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0) node.enclosed |= m & -m;
+                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0)
+                    node.enclosed |= m & -m;
         }
     }
     return node;
@@ -111,7 +112,8 @@ template <bool WithEnclosed>
     }
     dest.gained = around | flippedNeighbours;
     const CellMask ringOfTo = kRingMask[to];
-    const int jumpsOwn = countCells(ringOfTo & node.empty) + flippedRingEmpty - countCells(ringOfTo & node.own);
+    const int jumpsOwn =
+        countCells(ringOfTo & node.empty) + flippedRingEmpty - countCells(ringOfTo & node.own);
     const int jumpsOther = -flippedRingEmpty - countCells(ringOfTo & node.other);
 
     // An empty cell stays the opponent's grow destination while an unflipped opponent
@@ -157,8 +159,8 @@ template <bool WithEnclosed>
 // taken off once already: hence the 2); the other side gains its jumps into from. The
 // cell from becomes a grow destination of each side still next to it.
 template <bool WithEnclosed>
-[[gnu::always_inline]] inline CountsAfterMove countsAfterJump(const NodeMasks& node, const DestinationCounts& dest,
-                                                              Square from) {
+[[gnu::always_inline]] inline CountsAfterMove countsAfterJump(const NodeMasks& node,
+                                                              const DestinationCounts& dest, Square from) {
     const CellMask fromBit = kCellBit[from];
     const CellMask ringOfFrom = kRingMask[from];
     const CellMask aroundFrom = kNeighbourMask[from];
