@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <tuple>
 
 #include "ai/positions.h"
 #include "engine/counts_after_move.h"
@@ -17,6 +18,14 @@ namespace tulka {
 namespace {
 
 using test::Move;
+
+// Returns the counters after the move as the search's last ply works them out, from the
+// masks of the whole board that every move of the node shares.
+CountsAfterMove countsWithNodeMasks(Side s, Square from, Square to) {
+    const NodeMasks node = nodeMasks<true, true>(s);
+    const DestinationCounts dest = destinationCounts<true>(node, to);
+    return from == kNoSquare ? countsAfterGrow<true>(dest) : countsAfterJump<true>(node, dest, from);
+}
 
 // Returns the record after the plain make as a trial make leaves it: the per-square tables
 // as before the move and, without WithEnclosed, enclosedCount too.
@@ -48,7 +57,11 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
             const int slot = game.moveNumber;
 
             CountsAfterMove counts{};
-            if (move.to != kPassSquare) counts = countsAfterMove<true>(s, move.from, move.to);
+            CountsAfterMove shared{};
+            if (move.to != kPassSquare) {
+                counts = countsAfterMove<true>(s, move.from, move.to);
+                shared = countsWithNodeMasks(s, move.from, move.to);
+            }
             makeMove();
             const testing::Snapshot afterPlain = testing::takeSnapshot();
             ASSERT_TRUE(testing::countersMatchBoard());
@@ -60,6 +73,11 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
                 EXPECT_EQ(counts.ownEnclosed, game.enclosedCount[s]);
                 EXPECT_EQ(counts.otherEnclosed, game.enclosedCount[o]);
                 EXPECT_EQ(counts.flips, game.currentFlips);
+                const auto asTuple = [](const CountsAfterMove& c) {
+                    return std::tuple(c.ownPieces, c.otherPieces, c.ownMoves, c.otherMoves, c.ownEnclosed,
+                                      c.otherEnclosed);
+                };
+                EXPECT_EQ(asTuple(counts), asTuple(shared)) << "with the masks of the whole board";
             }
             syncCellMasks();
             ASSERT_TRUE(testing::recordEquals(afterPlain)) << "masks kept by the piece operations";
