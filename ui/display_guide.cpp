@@ -13,17 +13,15 @@ namespace tulka {
 
 namespace {
 
+// The block's rows: the two sides, the thinking line, the outcome beside the result
+// on row 4, the settings, and the hint.
 constexpr int kSettingsColumn = 57;
 constexpr int kSettingsRows = 10;
 constexpr int kSettingsWidth = kScreenColumns - kSettingsColumn + 1;
-constexpr int kScoreColumn = 33;  // under the result
-constexpr int kScoreRow = 5;
-constexpr int kScoreWidth = 8;
-constexpr int kPassColumn = 36;  // beside the last-move field
-constexpr int kPassRow = 10;
-constexpr int kPassWidth = 13;
-constexpr int kThinkingColumn = 34;  // right of the selection line
-constexpr int kThinkingRow = 11;
+constexpr int kThinkingRow = 3;
+constexpr int kOutcomeRow = 4;
+constexpr int kFirstSettingRow = 5;
+constexpr int kHintRow = 10;
 constexpr int kNoticeRow = 12;
 
 using Line = char[kScreenColumns + 1];
@@ -52,32 +50,33 @@ void drawSettings() {
         else
             std::snprintf(lines[side], sizeof(Line), "%c: you", sideLetter(side));
     }
-    std::snprintf(lines[3], sizeof(Line), "Space hands level %d", g.selectedLevel);
-    std::snprintf(lines[4], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
-    std::snprintf(lines[5], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
-    std::snprintf(lines[6], sizeof(Line), "Tone: %d ms", g.beepMillis);
-    std::snprintf(lines[7], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
-    std::snprintf(lines[9], sizeof(Line), "F1 keys");
-    for (int i = 0; i < kSettingsRows; ++i)
-        putField(kSettingsColumn, i + 1, kSettingsWidth, lines[i],
-                 i <= kX ? sideColour(static_cast<Side>(i)) : kLightGrey);
+    Line* setting = lines + kFirstSettingRow - 1;
+    std::snprintf(setting[0], sizeof(Line), "Space hands level %d", g.selectedLevel);
+    std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
+    std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
+    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms", g.beepMillis);
+    std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
+    std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
+    for (int row = kFirstSettingRow; row <= kSettingsRows; ++row)
+        putField(kSettingsColumn, row, kSettingsWidth, lines[row - 1]);
+    for (Side side : {kO, kX})
+        putField(kSettingsColumn, side + 1, kSettingsWidth, lines[side], sideColour(side));
 }
 
 void drawOutcome() {
     GameState& g = game;
-    Line score = {};
+    Line outcome = {};
+    std::uint8_t colour = kLightGrey;
+    const Side passer = static_cast<Side>(g.sideToMove ^ 1);
     if (gameFinished()) {
         const int o = g.pieceCount[kO];
         const int x = g.pieceCount[kX];
-        std::snprintf(score, sizeof score, "%d to %d", std::max(o, x), std::min(o, x));
+        std::snprintf(outcome, sizeof outcome, "%d to %d", std::max(o, x), std::min(o, x));
+    } else if (g.moveNumber > 0 && g.historyTo[g.moveNumber - 1] == kPassSquare) {
+        std::snprintf(outcome, sizeof outcome, "%c had to pass", sideLetter(passer));
+        colour = sideColour(passer);
     }
-    putField(kScoreColumn, kScoreRow, kScoreWidth, score);
-
-    Line pass = {};
-    const Side passer = static_cast<Side>(g.sideToMove ^ 1);
-    if (g.moveNumber > 0 && g.historyTo[g.moveNumber - 1] == kPassSquare)
-        std::snprintf(pass, sizeof pass, "%c had to pass", sideLetter(passer));
-    putField(kPassColumn, kPassRow, kPassWidth, pass, sideColour(passer));
+    putField(kSettingsColumn, kOutcomeRow, kSettingsWidth, outcome, colour);
 
     if (atMoveLimit() != (g.moveLimitShown != 0)) {
         if (atMoveLimit()) {
@@ -97,22 +96,22 @@ void showMoveLimit() {
 }
 
 void drawThinkingLine(int depth, std::uint64_t seconds) {
-    moveCursor(kThinkingColumn, kThinkingRow);
-    printFormatted("Computer thinking: depth %d, %llu s", depth,
-                   static_cast<unsigned long long>(seconds));
-    clearToLineEnd();
+    Line text;
+    std::snprintf(text, sizeof text, "Thinking: depth %d, %llu s", depth,
+                  static_cast<unsigned long long>(seconds));
+    putField(kSettingsColumn, kThinkingRow, kSettingsWidth, text);
 }
 
 void clearThinkingLine() {
     if (!thinkProgress.shown) return;
     thinkProgress.shown = false;
-    moveCursor(kThinkingColumn, kThinkingRow);
-    clearToLineEnd();
+    putField(kSettingsColumn, kThinkingRow, kSettingsWidth, "");
 }
 
 void clearGuide() {
-    for (int row = 1; row <= kSettingsRows; ++row) putField(kSettingsColumn, row, kSettingsWidth, "");
     clearThinkingLine();
+    for (int row = 1; row <= kSettingsRows; ++row)  // the outcome stays beside the result
+        if (row != kOutcomeRow) putField(kSettingsColumn, row, kSettingsWidth, "");
     clearLegend();
 }
 

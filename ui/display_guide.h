@@ -18,7 +18,7 @@ bool gameFinished();
 // Redraws the settings and state block at columns 57 to 80 of rows 1 to 10.
 void drawSettings();
 
-// Redraws the score by pieces under the result and the notice of a pass, or blanks
+// Redraws the score by pieces beside the result, or the notice of a pass, or blanks
 // them; shows the move limit on row 12 when the game has just reached it.
 void drawOutcome();
 
@@ -31,7 +31,8 @@ void drawThinkingLine(int depth, std::uint64_t seconds);
 // Erases the thinking line if a think has drawn it.
 void clearThinkingLine();
 
-// Erases all that the game drew outside its layout, leaving the board for the shell.
+// Erases all that the game drew outside its layout but the outcome beside the result,
+// leaving the board for the shell.
 void clearGuide();
 
 }  // namespace tulka

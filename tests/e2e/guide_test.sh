@@ -55,20 +55,20 @@ keys Enter
 wait_for ' 20 E1-G3'
 keys 7 Space
 wait_for ' [OX]: computer, level 7$'
-wait_for 'Computer thinking: depth [1-7], [0-9]+ s$'
+wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 # A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
 for ((i = 0; i < 1800; i++)); do
   screen | grep -q ' 21 G5-F3 +2' && break
   sleep 0.1
 done
 wait_for ' 21 G5-F3 \+2'
-wait_gone 'Computer thinking'
-keys 8 Space  # long enough to be stopped
-wait_for ' X: computer, level 8$'
-wait_for 'Computer thinking: depth [1-7], [0-9]+ s$'
+wait_gone 'Thinking'
+keys 9 Space  # long enough to be stopped
+wait_for ' X: computer, level 9$'
+wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 keys Right
 wait_for ' X: you$'
-wait_gone 'Computer thinking'
+wait_gone 'Thinking'
 
 keys Escape
 expect_exit 0

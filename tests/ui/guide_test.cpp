@@ -21,8 +21,10 @@ std::string padded(const std::string& text, std::size_t width) {
 
 TEST_F(Guide, SettingsBlockShowsTheStartValues) {
     runScript();
-    const char* expected[] = {"O: you", "X: you", "", "Space hands level 1", "Evaluation variant 0",
-                              "Blink moves: on", "Tone: 1 ms", "Analysis line: off", "", "F1 keys"};
+    const char* expected[] = {"O: you",          "X: you",     "",
+                              "",                "Space hands level 1", "Evaluation variant 0",
+                              "Blink moves: on", "Tone: 1 ms", "Analysis line: off",
+                              "F1 keys"};
     for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), padded(expected[row - 1], 24)) << row;
     EXPECT_EQ(memory_console::colourAt(57, 1), kLightRed);
     EXPECT_EQ(memory_console::colourAt(57, 2), kLightBlue);
@@ -36,12 +38,12 @@ struct SettingLine {
 };
 
 const SettingLine kSettingLines[] = {
-    {"a digit", {'7'}, 4, "Space hands level 7"},
-    {"Ctrl-O", {kKeyCtrlO}, 5, "Evaluation variant 1"},
-    {"Ctrl-O, Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, 5, "Evaluation variant 0"},
-    {"Ctrl-B", {kKeyCtrlB}, 6, "Blink moves: off"},
-    {"Ctrl-S", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS}, 7, "Tone: 1000 ms"},
-    {"Ctrl-A", {kKeyCtrlA}, 8, "Analysis line: on"},
+    {"a digit", {'7'}, 5, "Space hands level 7"},
+    {"Ctrl-O", {kKeyCtrlO}, 6, "Evaluation variant 1"},
+    {"Ctrl-O, Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, 6, "Evaluation variant 0"},
+    {"Ctrl-B", {kKeyCtrlB}, 7, "Blink moves: off"},
+    {"Ctrl-S", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS}, 8, "Tone: 1000 ms"},
+    {"Ctrl-A", {kKeyCtrlA}, 9, "Analysis line: on"},
     {"Space", {'2', kKeySpace}, 1, "O: computer, level 2"},
     {"Space, then a history key", {'2', kKeySpace, kKeyCtrlLeft}, 1, "O: you"},
 };
@@ -57,28 +59,28 @@ TEST_F(Guide, EachSettingsKeyShowsAtOnce) {
 }
 
 TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
-    const std::string blank(47, ' ');
+    const std::string blank(24, ' ');
     noteIterationStart(0);
     delayMillis(100);
     keyWaitingDuringThink();
-    EXPECT_EQ(memory_console::textAt(34, 11, 47), blank);  // too soon to say anything
+    EXPECT_EQ(settingsRow(3), blank);  // too soon to say anything
     noteIterationStart(4);
     delayMillis(200);
     keyWaitingDuringThink();
-    EXPECT_EQ(memory_console::textAt(34, 11, 47), padded("Computer thinking: depth 5, 0 s", 47));
+    EXPECT_EQ(settingsRow(3), padded("Thinking: depth 5, 0 s", 24));
     delayMillis(100);
     moveCursor(1, 20);
     keyWaitingDuringThink();  // drawn 100 ms ago: not again
     EXPECT_EQ(memory_console::cursorRow(), 20);
     delayMillis(1100);
     keyWaitingDuringThink();
-    EXPECT_EQ(memory_console::textAt(34, 11, 47), padded("Computer thinking: depth 5, 1 s", 47));
+    EXPECT_EQ(settingsRow(3), padded("Thinking: depth 5, 1 s", 24));
 
     // The computer's move takes the line away.
     memory_console::pushKeys({'1', kKeySpace});
     runScript();
     EXPECT_EQ(game.moveNumber, 1);
-    EXPECT_EQ(memory_console::textAt(34, 11, 47), blank);
+    EXPECT_EQ(settingsRow(3), blank);
 }
 
 std::string legendTitle() { return memory_console::textAt(1, 14, 26); }

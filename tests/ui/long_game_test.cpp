@@ -163,7 +163,7 @@ TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
     ASSERT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(memory_console::rowText(12), "MOVE LIMIT" + std::string(70, ' '));
     EXPECT_EQ(memory_console::textAt(33, 4, 5), "DRAW!");
-    EXPECT_EQ(memory_console::textAt(33, 5, 8), "3 to 3  ");
+    EXPECT_EQ(memory_console::textAt(57, 4, 8), "3 to 3  ");
 
     // Row 12 is shared: a legal move refused, or Space, says why again.
     const Shuffle beyond = shuffleMove(kMaxGameMoves);
@@ -183,7 +183,7 @@ TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
     runScript();
     EXPECT_EQ(memory_console::rowText(12), std::string(80, ' '));
     EXPECT_EQ(memory_console::textAt(33, 4, 5), "     ");
-    EXPECT_EQ(memory_console::textAt(33, 5, 8), "        ");
+    EXPECT_EQ(memory_console::textAt(57, 4, 8), "        ");
 }
 
 TEST_F(LongGame, WalksOfAFullHistoryStopAtTheCap) {
