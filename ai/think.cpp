@@ -95,7 +95,6 @@ bool keyWaitingDuringThink() {
     const std::uint64_t now = clockMillis();
     if (now - thinkProgress.drawnMillis >= kThinkingLineMillis) {
         thinkProgress.drawnMillis = now;
-        thinkProgress.shown = true;
         drawThinkingLine(thinkProgress.depth, (now - thinkProgress.startMillis) / 1000);
     }
     return keyWaiting();

@@ -17,7 +17,6 @@ struct ThinkProgress {
     std::uint64_t startMillis = 0;
     std::uint64_t drawnMillis = 0;  // when the line was last drawn, or the think began
     std::uint8_t depth = 0;
-    bool shown = false;
 };
 
 extern ThinkProgress thinkProgress;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ai/think.h"
 #include "engine/moves.h"
 #include "ui/console.h"
 #include "ui/display.h"
@@ -25,6 +24,8 @@ constexpr int kHintRow = 10;
 constexpr int kNoticeRow = 12;
 
 using Line = char[kScreenColumns + 1];
+
+bool thinkingLineShown = false;
 
 const char* onOff(std::uint8_t flag) { return flag ? "on" : "off"; }
 
@@ -100,11 +101,12 @@ void drawThinkingLine(int depth, std::uint64_t seconds) {
     std::snprintf(text, sizeof text, "Thinking: depth %d, %llu s", depth,
                   static_cast<unsigned long long>(seconds));
     putField(kSettingsColumn, kThinkingRow, kSettingsWidth, text);
+    thinkingLineShown = true;
 }
 
 void clearThinkingLine() {
-    if (!thinkProgress.shown) return;
-    thinkProgress.shown = false;
+    if (!thinkingLineShown) return;
+    thinkingLineShown = false;
     putField(kSettingsColumn, kThinkingRow, kSettingsWidth, "");
 }
 
