@@ -6,14 +6,17 @@
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "ui/console.h"
+#include "ui/display_guide.h"
 
 namespace tulka {
 
 Score thinkScore = 0;
+ThinkProgress thinkProgress;
 
 namespace {
 
 constexpr int kAnalysisRow = 12;
+constexpr std::uint64_t kThinkingLineMillis = 250;
 
 // Returns the score as O sees it, as the analysis line shows every score.
 Score inOViewOf(Score score) {
@@ -54,7 +57,11 @@ void deepen(std::uint8_t levels) {
     }
     while (g.remainingDepth < levels) {
         const std::uint8_t depth = g.remainingDepth;
-        if (g.showAnalysis) printFormatted(" %d", depth + 1);
+        noteIterationStart(depth);
+        if (g.showAnalysis) {
+            moveCursor(column, kAnalysisRow);  // the thinking line may have moved the cursor
+            printFormatted(" %d", depth + 1);
+        }
         for (int i = 0; i < depth; ++i) {
             g.bestFrom[i + 1] = g.pvFrom[depth - 1][i];
             g.bestTo[i + 1] = g.pvTo[depth - 1][i];
@@ -78,7 +85,20 @@ void deepen(std::uint8_t levels) {
 
 }  // namespace
 
-bool keyWaitingDuringThink() { return keyWaiting(); }
+void noteIterationStart(std::uint8_t depth) {
+    thinkProgress.depth = static_cast<std::uint8_t>(depth + 1);
+    if (depth != 0) return;
+    thinkProgress.startMillis = thinkProgress.drawnMillis = clockMillis();
+}
+
+bool keyWaitingDuringThink() {
+    const std::uint64_t now = clockMillis();
+    if (now - thinkProgress.drawnMillis >= kThinkingLineMillis) {
+        thinkProgress.drawnMillis = now;
+        drawThinkingLine(thinkProgress.depth, (now - thinkProgress.startMillis) / 1000);
+    }
+    return keyWaiting();
+}
 
 void think(std::uint8_t levels) {
     GameState& g = game;

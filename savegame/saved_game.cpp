@@ -89,8 +89,12 @@ void loadGame() {
     game.textLength = 0;
     if (readLine(kLoadPrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
+    loadGameFile(game.textBuffer);
+}
+
+void loadGameFile(const char* name) {
     const char* reason = nullptr;
-    const int fd = openSavedGame(game.textBuffer, reason);
+    const int fd = openSavedGame(name, reason);
     if (fd < 0) {
         reportFileError();
         return;

@@ -18,11 +18,15 @@ namespace {
 
 using namespace tulka;
 
+constexpr char kUsage[] =
+    "usage: tulka-engine perft DEPTH [FILE]\n"
+    "       tulka-engine think LEVEL [--variant 0|1] [FILE]\n"
+    "       tulka-engine bench\n"
+    "       tulka-engine --help\n";
+
+// Returns the exit status of a command line that makes no sense, after the usage on stderr.
 int usage() {
-    std::fprintf(stderr,
-                 "usage: tulka-engine perft DEPTH [FILE]\n"
-                 "       tulka-engine think LEVEL [--variant 0|1] [FILE]\n"
-                 "       tulka-engine bench\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -136,6 +140,10 @@ int runBench(int argc, char**) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (std::strcmp(argv[1], "perft") == 0) return runPerft(argc, argv);
     if (std::strcmp(argv[1], "think") == 0) return runThink(argc, argv);
     if (std::strcmp(argv[1], "bench") == 0) return runBench(argc, argv);

@@ -88,6 +88,24 @@ TEST_F(Corridor, GameOverStillTakesCommandsButNoComputer) {
     EXPECT_EQ(memory_console::textAt(33, 4, 7), "       ");
 }
 
+TEST_F(Corridor, PassNoticeAndScoreShowBesideTheResult) {
+    script.move(A1, A3);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(57, 4, 13), "X had to pass");
+    EXPECT_EQ(memory_console::colourAt(57, 4), kLightBlue);
+    script.move(A3, A2);  // X passes again; the notice stays for the new pass
+    runScript();
+    EXPECT_EQ(memory_console::textAt(57, 4, 13), "X had to pass");
+    script.move(A2, A1);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(33, 4, 7), "O WINS!");
+    EXPECT_EQ(memory_console::textAt(57, 4, 24), "4 to 0" + std::string(18, ' '));  // the pass is gone
+    EXPECT_EQ(memory_console::colourAt(57, 4), kLightGrey);
+    memory_console::pushKey(kKeyCtrlLeft);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(57, 4, 13), "X had to pass");
+}
+
 struct HistoryStep {
     KeyValue key;
     int moveNumber;

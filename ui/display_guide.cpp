@@ -1,0 +1,120 @@
+#include "ui/display_guide.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/moves.h"
+#include "ui/console.h"
+#include "ui/display.h"
+#include "ui/legend.h"
+
+namespace tulka {
+
+namespace {
+
+// The block's rows: the two sides, the thinking line, the outcome beside the result
+// on row 4, the settings, and the hint.
+constexpr int kSettingsColumn = 57;
+constexpr int kSettingsRows = 10;
+constexpr int kSettingsWidth = kScreenColumns - kSettingsColumn + 1;
+constexpr int kThinkingRow = 3;
+constexpr int kOutcomeRow = 4;
+constexpr int kFirstSettingRow = 5;
+constexpr int kHintRow = 10;
+constexpr int kNoticeRow = 12;
+
+using Line = char[kScreenColumns + 1];
+
+bool thinkingLineShown = false;
+
+const char* onOff(std::uint8_t flag) { return flag ? "on" : "off"; }
+
+// Writes the text at a position in the colour, padded with blanks to the width.
+void putField(int column, int row, int width, const char* text, std::uint8_t colour = kLightGrey) {
+    setTextColour(colour);
+    moveCursor(column, row);
+    printFormatted("%-*s", width, text);
+    setTextColour(kLightGrey);
+}
+
+}  // namespace
+
+bool gameFinished() { return isGameOver() || atMoveLimit(); }
+
+void drawSettings() {
+    const GameState& g = game;
+    Line lines[kSettingsRows] = {};
+    for (Side side : {kO, kX}) {
+        if (g.computerLevel[side] != 0)
+            std::snprintf(lines[side], sizeof(Line), "%c: computer, level %d", sideLetter(side),
+                          g.computerLevel[side]);
+        else
+            std::snprintf(lines[side], sizeof(Line), "%c: you", sideLetter(side));
+    }
+    Line* setting = lines + kFirstSettingRow - 1;
+    std::snprintf(setting[0], sizeof(Line), "Space hands level %d", g.selectedLevel);
+    std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
+    std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
+    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms", g.beepMillis);
+    std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
+    std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
+    for (int row = kFirstSettingRow; row <= kSettingsRows; ++row)
+        putField(kSettingsColumn, row, kSettingsWidth, lines[row - 1]);
+    for (Side side : {kO, kX})
+        putField(kSettingsColumn, side + 1, kSettingsWidth, lines[side], sideColour(side));
+}
+
+void drawOutcome() {
+    GameState& g = game;
+    Line outcome = {};
+    std::uint8_t colour = kLightGrey;
+    const Side passer = static_cast<Side>(g.sideToMove ^ 1);
+    if (gameFinished()) {
+        const int o = g.pieceCount[kO];
+        const int x = g.pieceCount[kX];
+        std::snprintf(outcome, sizeof outcome, "%d to %d", std::max(o, x), std::min(o, x));
+    } else if (g.moveNumber > 0 && g.historyTo[g.moveNumber - 1] == kPassSquare) {
+        std::snprintf(outcome, sizeof outcome, "%c had to pass", sideLetter(passer));
+        colour = sideColour(passer);
+    }
+    putField(kSettingsColumn, kOutcomeRow, kSettingsWidth, outcome, colour);
+
+    if (atMoveLimit() != (g.moveLimitShown != 0)) {
+        if (atMoveLimit()) {
+            showMoveLimit();
+        } else {
+            moveCursor(1, kNoticeRow);  // the limit no longer holds
+            clearToLineEnd();
+        }
+        g.moveLimitShown = atMoveLimit();
+    }
+}
+
+void showMoveLimit() {
+    moveCursor(1, kNoticeRow);
+    clearToLineEnd();
+    printFormatted("MOVE LIMIT");
+}
+
+void drawThinkingLine(int depth, std::uint64_t seconds) {
+    Line text;
+    std::snprintf(text, sizeof text, "Thinking: depth %d, %llu s", depth,
+                  static_cast<unsigned long long>(seconds));
+    putField(kSettingsColumn, kThinkingRow, kSettingsWidth, text);
+    thinkingLineShown = true;
+}
+
+void clearThinkingLine() {
+    if (!thinkingLineShown) return;
+    thinkingLineShown = false;
+    putField(kSettingsColumn, kThinkingRow, kSettingsWidth, "");
+}
+
+void clearGuide() {
+    clearThinkingLine();
+    for (int row = 1; row <= kSettingsRows; ++row)  // the outcome stays beside the result
+        if (row != kOutcomeRow) putField(kSettingsColumn, row, kSettingsWidth, "");
+    clearLegend();
+}
+
+}  // namespace tulka
