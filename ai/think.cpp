@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "ui/console.h"
-#include "ui/display.h"
 #include "ui/display_guide.h"
 
 namespace tulka {
@@ -73,9 +73,9 @@ void deepen(std::uint8_t levels) {
         thinkScore = v;
         if (g.showAnalysis) {
             moveCursor(column, kAnalysisRow);
-            printSquareName(g.currentFrom);
-            printSquareName(g.currentTo);
-            printFormatted("%04X ", inOViewOf(v));
+            const auto from = squareName(g.currentFrom);
+            const auto to = squareName(g.currentTo);
+            printFormatted("%.2s%.2s%04X ", from.data(), to.data(), inOViewOf(v));
             column += 9;
         }
         ++g.remainingDepth;

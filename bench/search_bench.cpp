@@ -1,7 +1,7 @@
 // Nodes per second of the computer's think on the benchmark positions.
 #include <benchmark/benchmark.h>
 
-#include "ai/bench_positions.h"
+#include "tools/bench_positions.h"
 #include "ai/think.h"
 
 namespace {

@@ -2,18 +2,14 @@
 
 #include "engine/board.h"
 #include "engine/cell_masks.h"
-#include "ui/display.h"
 
 namespace tulka {
 
 namespace {
 
 // Redraws the changed cell while the board on the screen follows the game.
-inline void redrawCell(Square square) {
-    if (game.displayUpdates) {
-        locateCell(square);
-        drawCell(game.board[square]);
-    }
+inline void showCell(Square square) {
+    if (game.displayUpdates) redrawCell(square);
 }
 
 }  // namespace
@@ -50,7 +46,7 @@ void placePiece(Side side, Square square) {
             --g.moveCount[v - 1];
     });
     g.moveCount[side] += ownMoves;
-    redrawCell(square);
+    showCell(square);
 }
 
 void removePiece(Side side, Square square) {
@@ -83,7 +79,7 @@ void removePiece(Side side, Square square) {
             ++g.moveCount[v - 1];
     });
     g.moveCount[side] += ownMoves;
-    redrawCell(square);
+    showCell(square);
 }
 
 void flipPiece(Side newSide, Square square) {
@@ -117,7 +113,7 @@ void flipPiece(Side newSide, Square square) {
     });
     g.moveCount[old] += oldMoves - jumps;
     g.moveCount[newSide] += newMoves + jumps;
-    redrawCell(square);
+    showCell(square);
 }
 
 }  // namespace tulka

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/bench_positions.h"
+#include "tools/bench_positions.h"
 #include "ai/think.h"
 #include "engine/board.h"
 #include "engine/moves.h"

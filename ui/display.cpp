@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/board.h"
+#include "engine/pieces.h"
 #include "ui/console.h"
 #include "ui/display_guide.h"
 #include "ui/version.h"
@@ -73,6 +74,11 @@ void drawCell(CellValue value) {
     if (glyph.colour) setTextColour(glyph.colour);
     putChar(glyph.character);
     setTextColour(kLightGrey);
+}
+
+void redrawCell(Square square) {
+    locateCell(square);
+    drawCell(game.board[square]);
 }
 
 void printSquareName(Square square) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ai/bench_positions.h"
+#include "tools/bench_positions.h"
 #include "ai/positions.h"
 #include "ai/think.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using test::Move;
 
-constexpr Square kA1 = 22, kA2 = 23, kA3 = 24, kA5 = 26, kB2 = 33, kC1 = 42, kE5 = 66, kI5 = 106;
+constexpr Square kA1 = 22, kA3 = 24, kA5 = 26, kB2 = 33, kC1 = 42, kE5 = 66, kI5 = 106;
 
 // X's two corner pieces are walled in: X must pass while O has moves.
 constexpr const char* kXMustPass = kBenchPositions[3].diagram;

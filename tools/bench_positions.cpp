@@ -1,4 +1,4 @@
-#include "ai/bench_positions.h"
+#include "tools/bench_positions.h"
 
 #include "engine/board.h"
 #include "engine/cell_masks.h"
