@@ -83,7 +83,10 @@ expect() {
   fail "$term: after $key the $1 is '$(look "$1")', not '$2'"
 }
 
-for term in xterm xterm-256color tmux-256color screen screen-256color linux rxvt; do
+# The terminal types come after the two program paths; without them, every type.
+terms=("${@:3}")
+[ ${#terms[@]} -gt 0 ] || terms=(xterm xterm-256color tmux-256color screen screen-256color linux rxvt)
+for term in "${terms[@]}"; do
   load_sequences "$term"
   start_shell "$term"
   tm set-hook -g alert-bell "run-shell 'echo >>$work/bells'"
