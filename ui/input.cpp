@@ -14,6 +14,8 @@ namespace tulka {
 namespace {
 
 constexpr int kSelectionWidth = 6;
+// The computer gives up its sides at the start of every turn from this move on.
+constexpr std::uint16_t kComputerMoveLimit = 200;
 constexpr std::uint16_t kComputerToneHertz = 880;
 constexpr std::uint16_t kLongestBeep = 1000;
 
