@@ -3,22 +3,29 @@
 #include "engine/game_state.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/layout.h"
 
 namespace tulka {
 
+namespace {
+
+constexpr int kMaxLineLength = kScreenColumns;  // the typed line fills the row
+
+}  // namespace
+
 KeyValue readLine(const char* prompt) {
     int count = 0;
-    moveCursor(1, kPromptRow);
+    moveCursor(1, kMessageRow);
     while (*prompt) putChar(*prompt++);
     clearToLineEnd();
     for (;;) {
         if (count < kMaxLineLength) {
-            moveCursor(count + 1, kPromptRow);
+            moveCursor(count + 1, kMessageRow);
             putChar(' ');
-            moveCursor(count + 1, kPromptRow);
+            moveCursor(count + 1, kMessageRow);
         } else {
             // A full line: the cursor rests on its last character, which stays.
-            moveCursor(kMaxLineLength, kPromptRow);
+            moveCursor(kMaxLineLength, kMessageRow);
         }
         const KeyValue key = readKeyValue();
         if (key == kKeyEsc) return kKeyEsc;

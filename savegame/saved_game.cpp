@@ -8,22 +8,33 @@
 #include "savegame/save_target.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/layout.h"
 
 namespace tulka {
 
 namespace {
 
-// Answers a file that cannot be used: two beeps, then FILE ERROR on row 12.
+constexpr char kSavePrompt[] = "  Enter the pathname where to save the game";
+constexpr char kCommentPrompt[] = "  Enter a comment line for the game";
+constexpr char kLoadPrompt[] = "  Enter the pathname where to load the game";
+constexpr char kFileErrorText[] = "FILE ERROR";
+
+// Answers a file that cannot be used: two beeps, then FILE ERROR on the message row.
 void reportFileError() {
     errorBeep();
     errorBeep();
-    moveCursor(1, kPromptRow);
+    moveCursor(1, kMessageRow);
     for (const char* c = kFileErrorText; *c; ++c) putChar(*c);
     clearToLineEnd();
 }
 
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
+
+// Appends the square's two-character name.
+void appendSquareName(Square square) {
+    for (char c : squareName(square)) appendByte(c);
+}
 
 void appendLineEnd() {
     appendByte('\r');
@@ -58,10 +69,6 @@ bool writeGame(const SaveTarget& target) {
 }
 
 }  // namespace
-
-void appendSquareName(Square square) {
-    for (char c : squareName(square)) appendByte(c);
-}
 
 void saveGame() {
     game.textLength = 0;

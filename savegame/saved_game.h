@@ -1,17 +1,7 @@
 // Saving the recorded line to a text file and loading a saved game back.
 #pragma once
 
-#include "engine/game_state.h"
-
 namespace tulka {
-
-inline constexpr char kSavePrompt[] = "  Enter the pathname where to save the game";
-inline constexpr char kCommentPrompt[] = "  Enter a comment line for the game";
-inline constexpr char kLoadPrompt[] = "  Enter the pathname where to load the game";
-inline constexpr char kFileErrorText[] = "FILE ERROR";
-
-// Appends the square's two-character name to textBuffer at textLength.
-void appendSquareName(Square square);
 
 // Writes the recorded line, behind a typed comment, to a file the user names (F2).
 // An earlier file of that name is replaced only once the new one is wholly written.

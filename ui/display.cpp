@@ -6,6 +6,7 @@
 #include "engine/pieces.h"
 #include "ui/console.h"
 #include "ui/display_guide.h"
+#include "ui/layout.h"
 #include "ui/version.h"
 
 namespace tulka {
@@ -41,9 +42,9 @@ void putChars(char c, int count) {
 
 // Returns the screen column and row of a square's glyph.
 constexpr int cellColumnOf(Square square) {
-    return 2 * ((square - 22) % 10) - (square - 22) / 10 + 6;
+    return 2 * ((square - kFirstSquare) % 10) - (square - kFirstSquare) / 10 + kA1Column;
 }
-constexpr int cellRowOf(Square square) { return (square - 22) / 10 + 2; }
+constexpr int cellRowOf(Square square) { return (square - kFirstSquare) / 10 + kBoardTopRow; }
 
 }  // namespace
 
@@ -88,7 +89,7 @@ void printSquareName(Square square) {
 void drawScreen() {
     clearScreen();
     setTextAttribute(kDarkGrey);
-    moveCursor(33, 1);
+    moveCursor(kTitleColumn, kTitleRow);
     putText("TULKA ");
     putText(kVersion);
     setTextAttribute(kLightGrey);
@@ -129,20 +130,20 @@ void flashMove() {
 
 void drawStatus() {
     setTextColour(sideColour(game.sideToMove));
-    for (int row = 1; row <= 4; ++row) {
-        moveCursor(22, row);
-        putChars(sideLetter(game.sideToMove), 9);
+    for (int row = 1; row <= kTurnBlockRows; ++row) {
+        moveCursor(kStatusColumn, row);
+        putChars(sideLetter(game.sideToMove), kTurnBlockWidth);
     }
     setTextColour(kLightRed);
-    moveCursor(22, 6);
+    moveCursor(kStatusColumn, kOCounterRow);
     printFormatted("O  %2d pts  %2d ins  %3d mov", game.pieceCount[kO], game.enclosedCount[kO],
                    game.moveCount[kO]);
     setTextColour(kLightBlue);
-    moveCursor(22, 8);
+    moveCursor(kStatusColumn, kXCounterRow);
     printFormatted("X  %2d pts  %2d ins  %3d mov", game.pieceCount[kX], game.enclosedCount[kX],
                    game.moveCount[kX]);
     setTextColour(kLightGrey);
-    moveCursor(22, 10);
+    moveCursor(kStatusColumn, kMoveRow);
     printFormatted("%3d ", game.moveNumber);
     if (game.moveNumber == 0) {
         putChars(' ', 8);
@@ -160,7 +161,7 @@ void drawStatus() {
             putChar(static_cast<char>('0' + std::popcount(flips)));
         }
     }
-    moveCursor(33, 4);
+    moveCursor(kResultColumn, kResultRow);
     if (gameFinished()) {
         if (game.pieceCount[kO] == game.pieceCount[kX]) {
             setTextColour(kYellow);

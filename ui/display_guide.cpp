@@ -6,22 +6,14 @@
 #include "engine/moves.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/layout.h"
 #include "ui/legend.h"
 
 namespace tulka {
 
 namespace {
 
-// The block's rows: the two sides, the thinking line, the outcome beside the result
-// on row 4, the settings, and the hint.
-constexpr int kSettingsColumn = 57;
-constexpr int kSettingsRows = 10;
 constexpr int kSettingsWidth = kScreenColumns - kSettingsColumn + 1;
-constexpr int kThinkingRow = 3;
-constexpr int kOutcomeRow = 4;
-constexpr int kFirstSettingRow = 5;
-constexpr int kHintRow = 10;
-constexpr int kNoticeRow = 12;
 
 using Line = char[kScreenColumns + 1];
 
@@ -83,7 +75,7 @@ void drawOutcome() {
         if (atMoveLimit()) {
             showMoveLimit();
         } else {
-            moveCursor(1, kNoticeRow);  // the limit no longer holds
+            moveCursor(1, kMessageRow);  // the limit no longer holds
             clearToLineEnd();
         }
         g.moveLimitShown = atMoveLimit();
@@ -91,7 +83,7 @@ void drawOutcome() {
 }
 
 void showMoveLimit() {
-    moveCursor(1, kNoticeRow);
+    moveCursor(1, kMessageRow);
     clearToLineEnd();
     printFormatted("MOVE LIMIT");
 }

@@ -15,14 +15,14 @@ inline bool atMoveLimit() { return game.moveNumber >= kMaxGameMoves; }
 // Returns whether no more moves can be made: neither side can move, or the move limit is reached.
 bool gameFinished();
 
-// Redraws the settings and state block at columns 57 to 80 of rows 1 to 10.
+// Redraws the settings and state block at the right of the status panel.
 void drawSettings();
 
 // Redraws the score by pieces beside the result, or the notice of a pass, or blanks
-// them; shows the move limit on row 12 when the game has just reached it.
+// them; shows the move limit on the message row when the game has just reached it.
 void drawOutcome();
 
-// Writes "MOVE LIMIT" on row 12, the reason no move is taken.
+// Writes "MOVE LIMIT" on the message row, the reason no move is taken.
 void showMoveLimit();
 
 // Draws the thinking line: the depth being searched and the whole seconds elapsed.

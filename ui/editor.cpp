@@ -2,7 +2,6 @@
 
 #include "engine/blocking.h"
 #include "engine/pieces.h"
-#include "ui/display.h"
 
 namespace tulka {
 
@@ -13,8 +12,7 @@ bool holdsPiece(CellValue value) { return value == kOPiece || value == kXPiece; 
 
 // Redraws the edited cell and ends the recorded line there.
 void finishEdit(Square square) {
-    locateCell(square);
-    drawCell(game.board[square]);
+    redrawCell(square);
     game.historyTo[game.moveNumber] = 0;
 }
 

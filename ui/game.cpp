@@ -9,6 +9,7 @@
 #include "ui/editor.h"
 #include "ui/history.h"
 #include "ui/input.h"
+#include "ui/layout.h"
 
 namespace tulka {
 
@@ -72,7 +73,7 @@ void runGame(const char* savedGame) {
     if (savedGame != nullptr) loadGameFile(savedGame);
     mainLoop();
     clearGuide();
-    moveCursor(1, 13);
+    moveCursor(1, kExitRow);
 }
 
 }  // namespace tulka

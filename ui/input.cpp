@@ -6,16 +6,16 @@
 #include "ui/console.h"
 #include "ui/display.h"
 #include "ui/display_guide.h"
+#include "ui/layout.h"
 #include "ui/legend.h"
 
 namespace tulka {
 
 namespace {
 
-constexpr int kSelectionRow = 11;
-constexpr int kSelectedColumn = 26;
-constexpr int kCursorNameColumn = 29;
 constexpr int kSelectionWidth = 6;
+// The computer gives up its sides at the start of every turn from this move on.
+constexpr std::uint16_t kComputerMoveLimit = 200;
 constexpr std::uint16_t kComputerToneHertz = 880;
 constexpr std::uint16_t kLongestBeep = 1000;
 
@@ -25,10 +25,10 @@ KeyValue readUserKey() {
     if (g.currentFrom != kNoSquare) {
         locateCell(g.currentFrom);
         drawBrackets(true);
-        moveCursor(kSelectedColumn, kSelectionRow);
+        moveCursor(kFromNameColumn, kSelectionRow);
         printSquareName(g.currentFrom);
     }
-    moveCursor(kCursorNameColumn, kSelectionRow);
+    moveCursor(kToNameColumn, kSelectionRow);
     printSquareName(g.cursorSquare);
     locateCell(g.cursorSquare);
     drawBrackets(true);
@@ -37,7 +37,7 @@ KeyValue readUserKey() {
         locateCell(g.currentFrom);
         drawBrackets(false);
     }
-    moveCursor(kSelectedColumn, kSelectionRow);
+    moveCursor(kFromNameColumn, kSelectionRow);
     for (int i = 0; i < kSelectionWidth; ++i) putChar(' ');
     locateCell(g.cursorSquare);
     drawBrackets(false);

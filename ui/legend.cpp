@@ -5,6 +5,7 @@
 
 #include "engine/game_state.h"
 #include "ui/console.h"
+#include "ui/layout.h"
 
 namespace tulka {
 
@@ -38,26 +39,24 @@ constexpr LegendEntry kLegend[] = {
 };
 
 constexpr int kEntryCount = static_cast<int>(std::size(kLegend));
-constexpr int kTitleRow = 14;
-constexpr int kLastRow = 24;
 constexpr int kEntryColumns = 2;
 constexpr int kEntryWidth = kScreenColumns / kEntryColumns;
 constexpr int kKeysWidth = 16;
-static_assert((kEntryCount + kEntryColumns - 1) / kEntryColumns <= kLastRow - kTitleRow);
+static_assert((kEntryCount + kEntryColumns - 1) / kEntryColumns <= kLegendLastRow - kLegendTitleRow);
 
 // Draws the title and as many entries as the window has rows for.
 void drawLegend() {
-    const int lastRow = std::min(kLastRow, windowRows());
-    if (lastRow < kTitleRow) return;
-    const int shown = std::min(kEntryCount, kEntryColumns * (lastRow - kTitleRow));
-    moveCursor(1, kTitleRow);
+    const int lastRow = std::min(kLegendLastRow, windowRows());
+    if (lastRow < kLegendTitleRow) return;
+    const int shown = std::min(kEntryCount, kEntryColumns * (lastRow - kLegendTitleRow));
+    moveCursor(1, kLegendTitleRow);
     if (shown < kEntryCount)
         printFormatted("%-*s", kScreenColumns,
                        "Keys (F1 or ? hides them); the window is too short for the rest:");
     else
         printFormatted("%-*s", kScreenColumns, "Keys (F1 or ? hides them):");
     for (int i = 0; i < shown; ++i) {
-        moveCursor(1 + kEntryWidth * (i % kEntryColumns), kTitleRow + 1 + i / kEntryColumns);
+        moveCursor(1 + kEntryWidth * (i % kEntryColumns), kLegendTitleRow + 1 + i / kEntryColumns);
         printFormatted("%-*s%-*s", kKeysWidth, kLegend[i].keys, kEntryWidth - kKeysWidth, kLegend[i].text);
     }
 }
@@ -73,7 +72,7 @@ void toggleLegend() {
 }
 
 void clearLegend() {
-    for (int row = kTitleRow; row <= kLastRow; ++row) {
+    for (int row = kLegendTitleRow; row <= kLegendLastRow; ++row) {
         moveCursor(1, row);
         clearToLineEnd();
     }

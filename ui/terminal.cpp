@@ -25,6 +25,7 @@
 
 #include "ui/console.h"
 #include "ui/keys.h"
+#include "ui/layout.h"
 
 namespace tulka {
 
@@ -94,8 +95,8 @@ constexpr NamedKey kNamedKeys[] = {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// The game writes rows 1 to 12 and leaves the cursor on row 13 at exit.
-constexpr int kNeededRows = 13;
+// The game writes the rows above its exit row and leaves the cursor there at exit.
+constexpr int kNeededRows = kExitRow;
 
 constexpr milliseconds kPaintInterval{40};  // how often keyWaiting repaints
 constexpr milliseconds kPollInterval{1};    // how often keyWaiting asks the terminal
@@ -143,7 +144,7 @@ struct Terminal {
 Terminal terminal;
 
 // What the crash handler writes: attributes off, keypad back to normal, cursor
-// visible and on row 13; prepared at start-up, as the handler may not build it.
+// visible and on the exit row; prepared at start-up, as the handler may not build it.
 struct CrashReset {
     char text[160];
     std::size_t length;
@@ -191,7 +192,7 @@ void prepareCrashReset() {
     crashReset.length = 0;
     for (const char* capability : {exit_attribute_mode, keypad_local, cursor_normal})
         if (capability != nullptr) tputs(capability, 1, appendCrashReset);
-    if (cursor_address != nullptr) tputs(tiparm(cursor_address, 12, 0), 1, appendCrashReset);
+    if (cursor_address != nullptr) tputs(tiparm(cursor_address, kExitRow - 1, 0), 1, appendCrashReset);
 }
 
 // Returns whether the handler is now installed: a signal the program was
@@ -302,7 +303,7 @@ void suspend() {
 void serviceSignals() {
     if (endSignal != 0) {
         const int signal = endSignal;
-        moveCursor(1, 13);  // the shell goes on below the board
+        moveCursor(1, kExitRow);  // the shell goes on below the board
         closeTerminal();    // which gives the signal its default action back
         std::raise(signal);
         std::_Exit(128 + signal);

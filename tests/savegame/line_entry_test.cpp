@@ -10,6 +10,7 @@
 
 #include "savegame_helpers.h"
 #include "ui/console.h"
+#include "ui/layout.h"
 
 namespace tulka::savegame_test {
 namespace {
@@ -76,20 +77,20 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 
 TEST(LineEntryScreen, PromptStaysUntilTheFirstCharacter) {
     resetGame();
-    moveCursor(1, kPromptRow);
+    moveCursor(1, kMessageRow);
     printFormatted("%s", padded("-0123 analysis line left on row twelve").c_str());
     memory_console::pushKeys({kBackspace, 13});
     readLine(kPrompt);
-    EXPECT_EQ(memory_console::rowText(kPromptRow), padded(kPrompt));
+    EXPECT_EQ(memory_console::rowText(kMessageRow), padded(kPrompt));
     EXPECT_EQ(memory_console::cursorColumn(), 1);
-    EXPECT_EQ(memory_console::cursorRow(), kPromptRow);
+    EXPECT_EQ(memory_console::cursorRow(), kMessageRow);
 }
 
 TEST(LineEntryScreen, FirstCharacterClearsThePromptAndBackspaceErases) {
     resetGame();
     memory_console::pushKeys({'a', 'b', 'c', kBackspace, 27});
     EXPECT_EQ(readLine(kPrompt), 27);
-    EXPECT_EQ(memory_console::rowText(kPromptRow), padded("ab"));
+    EXPECT_EQ(memory_console::rowText(kMessageRow), padded("ab"));
     EXPECT_EQ(memory_console::cursorColumn(), 3);
 }
 
@@ -98,7 +99,7 @@ TEST(LineEntryScreen, FullLineKeepsItsLastCharacter) {
     for (int i = 0; i < 80; ++i) memory_console::pushKey(i == 79 ? 'w' : 'q');
     memory_console::pushKeys({'r', 13});
     readLine(kPrompt);
-    EXPECT_EQ(memory_console::rowText(kPromptRow), typed(79, 'q') + "w");
+    EXPECT_EQ(memory_console::rowText(kMessageRow), typed(79, 'q') + "w");
 }
 
 }  // namespace

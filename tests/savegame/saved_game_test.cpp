@@ -22,6 +22,7 @@
 #include "savegame/save_target.h"
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
+#include "ui/layout.h"
 
 namespace tulka::savegame_test {
 namespace {
@@ -43,7 +44,7 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 
 void expectFileError() {
     EXPECT_EQ(memory_console::errorBeepCount(), 2);
-    EXPECT_EQ(memory_console::rowText(kPromptRow), padded(kFileErrorText));
+    EXPECT_EQ(memory_console::rowText(kMessageRow), padded("FILE ERROR"));
 }
 
 // The user a test runs a save as: nobody when the tests run as root (whom no
@@ -173,7 +174,7 @@ TEST_F(SavegameTest, SaveChangesNothingInTheGame) {
     before.textLength = game.textLength;
     std::memcpy(before.textBuffer, game.textBuffer, sizeof before.textBuffer);
     EXPECT_EQ(std::memcmp(&before, &game, sizeof game), 0);
-    EXPECT_EQ(memory_console::rowText(kPromptRow), padded("a comment"));
+    EXPECT_EQ(memory_console::rowText(kMessageRow), padded("a comment"));
 }
 
 // ---- Save, then load onto the same start ----

@@ -6,7 +6,6 @@
 
 #include "ai/think.h"
 #include "engine/moves.h"
-#include "ui/input.h"
 #include "ui/scripted_game.h"
 #include "ui/squares.h"
 
@@ -62,7 +61,7 @@ class ComputerAgainstComputer : public Computer, public ::testing::WithParamInte
 TEST_P(ComputerAgainstComputer, PlaysToTheEndOrMove200) {
     game.computerLevel[kO] = game.computerLevel[kX] = static_cast<std::uint8_t>(GetParam());
     runScript();
-    EXPECT_TRUE(game.moveNumber == kComputerMoveLimit || isGameOver()) << game.moveNumber;
+    EXPECT_TRUE(game.moveNumber == 200 || isGameOver()) << game.moveNumber;
     if (isGameOver()) {
         EXPECT_TRUE(std::regex_match(memory_console::textAt(33, 4, 22),
                                      std::regex("(DRAW!|O WINS!|X WINS!) +")));
