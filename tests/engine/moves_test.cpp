@@ -22,12 +22,6 @@ struct MoveCase {
     const char* boardAfter;  // the pieces the move leaves, by side, e.g. "oA1 xE5"; "" skips
 };
 
-Square squareOf(const char* name) {
-    if (name[0] == '\0') return kNoSquare;
-    if (name[0] == '-') return kPassSquare;
-    return at(name);
-}
-
 const MoveCase kMoveCases[] = {
     {"grow from the start", "", "", "B2", 0, nullptr},
     {"jump from the start", "", "A1", "C3", 0, nullptr},
@@ -105,14 +99,14 @@ TEST(MakeMove, RecordsAndCapturesAndUnmakeRestoresTheRecord) {
 TEST(MakeMove, PlayAndTakeBackKeepTheTurnAndTheMoveNumber) {
     resetGame();
     game.currentFrom = kNoSquare;
-    game.currentTo = at("B2");
+    game.currentTo = squareNamed("B2");
     playMove();
     EXPECT_EQ(1, game.moveNumber);
     EXPECT_EQ(kX, game.sideToMove);
     takeBackMove();
     EXPECT_EQ(0, game.moveNumber);
     EXPECT_EQ(kO, game.sideToMove);
-    EXPECT_EQ(kEmpty, game.board[at("B2")]);
+    EXPECT_EQ(kEmpty, game.board[squareNamed("B2")]);
 }
 
 TEST(MoveRules, Legality) {
@@ -142,7 +136,7 @@ TEST(MoveRules, PassOnlyWhenForcedAndGameOverWhenNeitherCanMove) {
     edit(kMoveCases[std::size(kMoveCases) - 1].script);
     EXPECT_TRUE(mustPass());
     EXPECT_TRUE(isLegalMove(kNoSquare, kPassSquare));
-    EXPECT_FALSE(isLegalMove(at("A1"), kPassSquare));
+    EXPECT_FALSE(isLegalMove(squareNamed("A1"), kPassSquare));
     EXPECT_FALSE(isGameOver());
 
     resetGame();

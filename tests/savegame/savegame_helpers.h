@@ -21,11 +21,6 @@
 
 namespace tulka::savegame_test {
 
-// Returns the square of a name such as "B2".
-inline Square sq(const std::string& name) {
-    return static_cast<Square>(22 + 10 * (name[0] - 'A') + (name[1] - '1'));
-}
-
 inline void resetGame() {
     game = GameState{};
     newGame();
@@ -41,10 +36,10 @@ inline void playLine(const std::string& line) {
         Square from = kNoSquare;
         Square to = kPassSquare;
         if (word.size() == 5) {
-            from = sq(word.substr(0, 2));
-            to = sq(word.substr(3, 2));
+            from = squareNamed(word.c_str());
+            to = squareNamed(word.c_str() + 3);
         } else if (word != "--") {
-            to = sq(word);
+            to = squareNamed(word.c_str());
         }
         ASSERT_TRUE(isLegalMove(from, to)) << word << " at move " << game.moveNumber;
         game.currentFrom = from;
@@ -78,9 +73,9 @@ inline void playShuttle(int moves) {
 // Edits the start position so that X has one piece, I9, with every cell
 // around it blocked: X must pass while O can move.
 inline void setUpForcedPass() {
-    deleteAt(sq("A5"));
-    deleteAt(sq("E1"));
-    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) deleteAt(sq(name));
+    deleteAt(squareNamed("A5"));
+    deleteAt(squareNamed("E1"));
+    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) deleteAt(squareNamed(name));
 }
 
 // Queues the characters of a line and, unless told otherwise, Enter.

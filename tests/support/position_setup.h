@@ -120,9 +120,12 @@ inline ::testing::AssertionResult recordEqualsApartFromMoves(const Snapshot& bef
     return sameBytes(now, before);
 }
 
-// Returns the square of a board name such as "E5".
-constexpr Square at(const char* name) {
-    return static_cast<Square>(22 + 10 * (name[0] - 'A') + (name[1] - '1'));
+// Returns the square of a move's source or destination as the tests write it: "" for
+// none (a grow's source), "--" for the pass, else a name such as "E5".
+constexpr Square squareOf(const char* name) {
+    if (name[0] == '\0') return kNoSquare;
+    if (name[0] == '-') return kPassSquare;
+    return squareNamed(name);
 }
 
 // Edits the position by a script of blank-separated steps, each a mark and a square:
@@ -143,7 +146,7 @@ inline void edit(const std::string& script) {
             removeAllPieces();
             continue;
         }
-        const Square s = at(step.c_str() + 1);
+        const Square s = squareNamed(step.c_str() + 1);
         const CellValue v = game.board[s];
         const bool wantsEmpty = step[0] == 'o' || step[0] == 'x' || step[0] == '#';
         const bool wantsPiece = step[0] == '~';
