@@ -13,12 +13,12 @@
 #include "engine/perft.h"
 #include "savegame/scanner.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
 // Sets up a fresh record with the saved game in the fixture file replayed onto the start.
 void loadFixture(const std::string& name) {
-    test::resetGame();
+    resetGame();
     std::ifstream file(std::string(TULKA_FIXTURES_DIR) + "/" + name, std::ios::binary);
     ASSERT_TRUE(file) << name;
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
@@ -73,4 +73,4 @@ TEST(FixturesTest, EveryExpectedLineMatches) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

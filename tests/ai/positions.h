@@ -14,7 +14,7 @@
 #include "support/position_setup.h"
 #include "ui/memory_console.h"
 
-namespace tulka::test {
+namespace tulka::testing {
 
 struct Move {
     Square from;
@@ -23,13 +23,6 @@ struct Move {
 };
 
 inline constexpr Move kPass{kNoSquare, kPassSquare};
-
-// Returns a fresh record with the start position and a blank in-memory console.
-inline void resetGame() {
-    game = GameState{};
-    newGame();
-    memory_console::reset();
-}
 
 // Returns the side's moves found by looking at the board only, in the search's order:
 // by destination, the grow before the jumps in ring order.
@@ -120,4 +113,4 @@ inline void setUpRandomPosition(std::uint32_t seed, int maxMoves) {
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(rng() & 1);
 }
 
-}  // namespace tulka::test
+}  // namespace tulka::testing

@@ -9,10 +9,8 @@
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 class Board : public ::testing::Test {
 protected:
@@ -172,3 +170,4 @@ TEST_F(Board, BlockingTakesAwayTheGrowAndTheJumpsIntoACell) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

@@ -11,10 +11,8 @@
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 constexpr int kMaxPlies = 160;
 
@@ -152,3 +150,4 @@ TEST(FullScan, RandomGamesFromEditedPositionsKeepEveryCounterExact) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

@@ -8,10 +8,8 @@
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 struct MoveCase {
     const char* name;
@@ -149,3 +147,4 @@ TEST(MoveRules, PassOnlyWhenForcedAndGameOverWhenNeitherCanMove) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

@@ -11,7 +11,7 @@
 #include "savegame_helpers.h"
 #include "ui/console.h"
 
-namespace tulka::savegame_test {
+namespace tulka::testing {
 namespace {
 
 constexpr char kPrompt[] = "  Enter something";
@@ -102,4 +102,4 @@ TEST(LineEntryScreen, FullLineKeepsItsLastCharacter) {
 }
 
 }  // namespace
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

@@ -23,7 +23,7 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 
-namespace tulka::savegame_test {
+namespace tulka::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,7 +190,7 @@ TEST_F(SavegameTest, LoadGivesBackTheSavedLineWithItsFlips) {
         EXPECT_EQ(recordedSlots(), saved) << "seed " << seed;
         EXPECT_EQ(game.moveNumber, moves);
         EXPECT_EQ(game.sideToMove, moves % 2);
-        EXPECT_TRUE(testing::countersMatchBoard());
+        EXPECT_TRUE(countersMatchBoard());
         EXPECT_EQ(game.displayUpdates, 1);
     }
 }
@@ -238,7 +238,7 @@ TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
     EXPECT_EQ(std::memcmp(first.board, game.board, sizeof game.board), 0);
     EXPECT_EQ(recordedSlots().size(), first.moveNumber);
     EXPECT_EQ(game.moveNumber, first.moveNumber);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
@@ -254,7 +254,7 @@ TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
     newGame();
     std::swap(start, game);
     EXPECT_EQ(std::memcmp(start.board, game.board, sizeof game.board), 0);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 // ---- Failures: the game and any earlier file stay as they were ----
@@ -550,4 +550,4 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
 }
 
 }  // namespace
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

@@ -19,13 +19,7 @@
 #include "ui/editor.h"
 #include "ui/memory_console.h"
 
-namespace tulka::savegame_test {
-
-inline void resetGame() {
-    game = GameState{};
-    newGame();
-    memory_console::reset();
-}
+namespace tulka::testing {
 
 // Plays a line of moves written as the file writes them ("B2", "A1-A3", "--"),
 // each one checked for legality, and cuts the recorded line behind each.
@@ -124,4 +118,4 @@ protected:
     std::filesystem::path dir;
 };
 
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

@@ -10,7 +10,7 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 
-namespace tulka::savegame_test {
+namespace tulka::testing {
 namespace {
 
 enum class Start { kNewGame, kXMustPass };
@@ -70,7 +70,7 @@ TEST_P(ScannerTest, MakesTheLegalExpectedEntries) {
     if (c.start == Start::kXMustPass) setUpForcedPass();
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
     EXPECT_EQ(recordedLine(), c.expectedLine);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 // Names a case by its name in test listings, not by its bytes.
@@ -100,7 +100,7 @@ TEST(ScannerNumbers, ReadsThreeDigitNumbersUpToTheLongestGame) {
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(longest.data()), longest.size());
     EXPECT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(game.historyTo[kMaxGameMoves], 0);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 // Loading starts from the position before move 1, whatever the game held.
@@ -116,8 +116,8 @@ TEST(ScannerReplay, TakesTheGameBackAndHandsBothSidesToTheUser) {
     EXPECT_EQ(game.sideToMove, kX);
     EXPECT_EQ(game.computerLevel[kO], 0);
     EXPECT_EQ(game.computerLevel[kX], 0);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 }  // namespace
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

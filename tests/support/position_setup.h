@@ -16,13 +16,16 @@
 #include "engine/game_state.h"
 #include "engine/pieces.h"
 #include "support/full_scan.h"
+#include "ui/memory_console.h"
 
 namespace tulka::testing {
 
-// Starts every test from the record as the program starts and the start position.
+// Starts every test from the record as the program starts, the start position and a
+// blank in-memory console with no keys queued.
 inline void resetGame() {
     game = GameState{};
     newGame();
+    memory_console::reset();
 }
 
 // Returns success when every table and counter equals its board scan, else the first difference.

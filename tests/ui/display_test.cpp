@@ -11,10 +11,8 @@
 #include "ui/display.h"
 #include "ui/memory_console.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 namespace screen = tulka::memory_console;
 
 class Display : public ::testing::Test {
@@ -286,3 +284,4 @@ TEST_F(Display, ErrorBeepIsOneShortLowTone) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

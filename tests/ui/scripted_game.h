@@ -21,9 +21,7 @@ namespace tulka::testing {
 
 // Starts a fresh game: start position and first screen, as the program starts.
 inline void startFreshGame() {
-    game = GameState{};
-    memory_console::reset();
-    newGame();
+    resetGame();
     drawScreen();
 }
 
