@@ -16,12 +16,6 @@
 
 namespace tulka::testing {
 
-struct Move {
-    Square from;
-    Square to;
-    bool operator==(const Move&) const = default;
-};
-
 inline constexpr Move kPass{kNoSquare, kPassSquare};
 
 // Returns the side's moves found by looking at the board only, in the search's order:

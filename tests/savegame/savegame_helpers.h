@@ -57,13 +57,6 @@ inline std::string recordedLine() {
     return line;
 }
 
-// Plays O A1 and X I9 jumping two cells along their edge and back, a game
-// that never ends on its own.
-inline void playShuttle(int moves) {
-    static const char* const kCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
-    for (int i = 0; i < moves; ++i) playLine(kCycle[i % 4]);
-}
-
 // Edits the start position so that X has one piece, I9, with every cell
 // around it blocked: X must pass while O can move.
 inline void setUpForcedPass() {

@@ -79,24 +79,16 @@ void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(Entries, ScannerTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Returns a file of n numbered entries of the shuttle game, one a line.
-std::string shuttleFile(int n) {
-    static const char* const kCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
-    std::string text = "; long\n\n";
-    for (int i = 0; i < n; ++i) text += std::to_string(i + 1) + " " + kCycle[i % 4] + "\n";
-    return text;
-}
-
 // Numbers of three digits are read, so games past entry 249 load whole; the
 // game ends at the 999 moves the history holds.
 TEST(ScannerNumbers, ReadsThreeDigitNumbersUpToTheLongestGame) {
     resetGame();
-    const std::string file = shuttleFile(300);
+    const std::string file = shuttleFile(300, "long");
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     EXPECT_EQ(game.moveNumber, 300);
 
     resetGame();
-    const std::string longest = shuttleFile(1001);
+    const std::string longest = shuttleFile(1001, "long");
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(longest.data()), longest.size());
     EXPECT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(game.historyTo[kMaxGameMoves], 0);

@@ -14,8 +14,10 @@
 #include "engine/blocking.h"
 #include "engine/board.h"
 #include "engine/game_state.h"
+#include "engine/moves.h"
 #include "engine/pieces.h"
 #include "support/full_scan.h"
+#include "support/shuttle_game.h"
 #include "ui/memory_console.h"
 
 namespace tulka::testing {
@@ -121,6 +123,19 @@ inline ::testing::AssertionResult recordEqualsApartFromMoves(const Snapshot& bef
     keep(offsetof(GameState, historyTo) + firstSlot, slots);
     keep(offsetof(GameState, historyFlips) + firstSlot, slots);
     return sameBytes(now, before);
+}
+
+// Plays the given number of shuttle moves on from the move at hand, each checked for
+// legality, as the main loop makes them but without drawing.
+inline void playShuttle(int moves) {
+    for (int n = game.moveNumber; moves > 0; ++n, --moves) {
+        const Move move = shuttleMove(n);
+        ASSERT_TRUE(isLegalMove(move.from, move.to)) << "shuttle move " << n;
+        game.currentFrom = move.from;
+        game.currentTo = move.to;
+        playMove();
+        game.historyTo[game.moveNumber] = 0;
+    }
 }
 
 // Returns the square of a move's source or destination as the tests write it: "" for
