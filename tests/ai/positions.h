@@ -46,28 +46,6 @@ inline std::vector<Move> legalMoves() {
     return moves;
 }
 
-// Returns a random playable square.
-inline Square randomSquare(std::mt19937& rng) {
-    return kCellSquare[std::uniform_int_distribution<int>(0, kPlayableCells - 1)(rng)];
-}
-
-// Adds, removes and flips pieces and blocks cells at random, as the editor could.
-inline void editRandomly(std::mt19937& rng, int edits) {
-    for (int i = 0; i < edits; ++i) {
-        const Square square = randomSquare(rng);
-        const CellValue v = game.board[square];
-        const int choice = std::uniform_int_distribution<int>(0, 3)(rng);
-        if (v == kOPiece || v == kXPiece) {
-            if (choice == 0) removePiece(v - 1, square);
-            else flipPiece(static_cast<Side>(2 - v), square);
-        } else if (v == kEmpty) {
-            if (choice == 0) blockCell(square);
-            else placePiece(static_cast<Side>(choice & 1), square);
-        }
-    }
-    syncCellMasks();
-}
-
 // Plays up to the given number of random legal moves; stops early when the game is over.
 inline void playRandomMoves(std::mt19937& rng, int count) {
     for (int i = 0; i < count; ++i) {
@@ -102,7 +80,10 @@ inline void setUpDiagram(const char* cells, Side sideToMove) {
 inline void setUpRandomPosition(std::uint32_t seed, int maxMoves) {
     resetGame();
     std::mt19937 rng(seed);
-    if (seed % 3 == 2) editRandomly(rng, std::uniform_int_distribution<int>(4, 24)(rng));
+    if (seed % 3 == 2) {
+        editRandomly(rng, std::uniform_int_distribution<int>(4, 24)(rng));
+        syncCellMasks();
+    }
     playRandomMoves(rng, std::uniform_int_distribution<int>(0, maxMoves)(rng));
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(rng() & 1);
 }

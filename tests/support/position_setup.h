@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 
 #include "engine/blocking.h"
 #include "engine/board.h"
+#include "engine/cell_masks.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
 #include "engine/pieces.h"
@@ -136,6 +138,43 @@ inline void playShuttle(int moves) {
         playMove();
         game.historyTo[game.moveNumber] = 0;
     }
+}
+
+// Returns a random playable square.
+inline Square randomSquare(std::mt19937& rng) {
+    return kCellSquare[std::uniform_int_distribution<int>(0, kPlayableCells - 1)(rng)];
+}
+
+// Edits the position at random squares as the editor could, calling afterEach(i, square)
+// after edit i and stopping at a fatal failure: an empty cell gets a piece or a block, a
+// blocked cell is opened and may get a piece, a piece is removed or flipped.
+template <typename AfterEdit>
+inline void editRandomly(std::mt19937& rng, int edits, AfterEdit afterEach) {
+    for (int i = 0; i < edits; ++i) {
+        const Square s = randomSquare(rng);
+        const CellValue v = game.board[s];
+        const unsigned choice = rng() % 3;
+        if (v == kEmpty) {
+            if (choice == 2)
+                blockCell(s);
+            else
+                placePiece(static_cast<Side>(choice), s);
+        } else if (v == kBlocked) {
+            unblockCell(s);
+            if (choice != 0) placePiece(static_cast<Side>(choice - 1), s);
+        } else if (choice == 0) {
+            removePiece(static_cast<Side>(v - 1), s);
+        } else {
+            flipPiece(static_cast<Side>(2 - v), s);
+        }
+        afterEach(i, s);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// Edits the position at random squares as the editor could.
+inline void editRandomly(std::mt19937& rng, int edits) {
+    editRandomly(rng, edits, [](int, Square) {});
 }
 
 // Returns the square of a move's source or destination as the tests write it: "" for
