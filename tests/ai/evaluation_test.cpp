@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ai/positions.h"
+#include "support/random_positions.h"
 #include "ai/think.h"
 
 namespace tulka::testing {

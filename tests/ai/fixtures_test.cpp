@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/positions.h"
+#include "support/random_positions.h"
 #include "ai/think.h"
 #include "engine/perft.h"
 #include "savegame/scanner.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ai/positions.h"
+#include "support/random_positions.h"
 #include "ai/think.h"
 
 namespace tulka::testing {

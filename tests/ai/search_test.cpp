@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "tools/bench_positions.h"
-#include "ai/positions.h"
+#include "support/random_positions.h"
 #include "ai/think.h"
 
 namespace tulka::testing {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ai/positions.h"
+#include "support/random_positions.h"
 #include "ai/think.h"
 #include "ui/console.h"
 

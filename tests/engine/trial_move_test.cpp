@@ -8,7 +8,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "ai/positions.h"
+#include "support/random_positions.h"
 #include "engine/counts_after_move.h"
 #include "engine/trial_move.h"
 #include "support/full_scan.h"

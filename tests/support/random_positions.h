@@ -1,5 +1,5 @@
-// Test positions for the computer player: random legal games from the start, optionally
-// after random edits with blocked cells, and moves listed from the board alone.
+// Test positions: random legal games from the start, optionally after random edits with
+// blocked cells, diagrams, and moves listed from the board alone.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include "engine/moves.h"
 #include "engine/pieces.h"
 #include "support/position_setup.h"
-#include "ui/memory_console.h"
 
 namespace tulka::testing {
 
