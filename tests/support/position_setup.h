@@ -1,5 +1,6 @@
-// Test-only position set-up: a fresh game, edited positions, the counters checked
-// against the board, and byte-exact snapshots of the game record.
+// Test-only position set-up: a fresh game, edited positions (scripted or random), the
+// shuttle game played, the counters checked against the board, and byte-exact
+// snapshots of the game record.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/game_state.h"
@@ -93,6 +94,13 @@ struct KeyScript {
 inline void runScript() {
     memory_console::pushKeyWhenWaitedFor(kKeyEsc);
     mainLoop();
+}
+
+// Runs the main loop over the keys from a fresh game, as a player would type them.
+inline void runKeysFromStart(const std::vector<KeyValue>& keys) {
+    startFreshGame();
+    for (KeyValue key : keys) memory_console::pushKey(key);
+    runScript();
 }
 
 }  // namespace tulka::testing
