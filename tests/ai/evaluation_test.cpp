@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/random_positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
 
 namespace tulka::testing {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/random_positions.h"
 #include "ai/think.h"
 #include "engine/perft.h"
 #include "savegame/scanner.h"
+#include "support/random_positions.h"
 
 namespace tulka::testing {
 namespace {
@@ -24,13 +24,6 @@ void loadFixture(const std::string& name) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     replaySavedGame(bytes.data(), bytes.size());
-}
-
-// Returns the move as the engine program prints it: "B2", "A5-C5" or "--".
-std::string moveText(Square from, Square to) {
-    std::string text;
-    if (from != kNoSquare) text = std::string(squareName(from).data(), 2) + "-";
-    return text + std::string(squareName(to).data(), 2);
 }
 
 // Returns what the engine program prints for the fixture line's command, without timing.

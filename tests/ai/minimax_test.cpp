@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "support/random_positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
 
 namespace tulka::testing {
 namespace {

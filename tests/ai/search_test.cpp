@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "tools/bench_positions.h"
-#include "support/random_positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
+#include "tools/bench_positions.h"
 
 namespace tulka::testing {
 namespace {

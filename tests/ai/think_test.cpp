@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "support/random_positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
 #include "ui/console.h"
 
 namespace tulka::testing {

@@ -46,7 +46,7 @@ std::string describeBoard() {
         if (v != kOPiece && v != kXPiece) continue;
         if (!text.empty()) text += ' ';
         text += v == kOPiece ? 'o' : 'x';
-        for (char c : squareName(static_cast<Square>(square))) text += c;
+        text += nameOf(static_cast<Square>(square));
     }
     return text;
 }

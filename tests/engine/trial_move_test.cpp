@@ -8,11 +8,11 @@
 #include <cstring>
 #include <tuple>
 
-#include "support/random_positions.h"
 #include "engine/counts_after_move.h"
 #include "engine/trial_move.h"
 #include "support/full_scan.h"
 #include "support/position_setup.h"
+#include "support/random_positions.h"
 
 namespace tulka::testing {
 namespace {

@@ -48,11 +48,7 @@ inline std::string recordedLine() {
     std::string line;
     for (int slot = 0; slot < kHistorySlots && game.historyTo[slot] != 0; ++slot) {
         if (!line.empty()) line.push_back(' ');
-        if (game.historyFrom[slot] != kNoSquare) {
-            for (char c : squareName(game.historyFrom[slot])) line.push_back(c);
-            line.push_back('-');
-        }
-        for (char c : squareName(game.historyTo[slot])) line.push_back(c);
+        line += moveText(game.historyFrom[slot], game.historyTo[slot]);
     }
     return line;
 }

@@ -20,6 +20,7 @@
 #include "engine/moves.h"
 #include "engine/pieces.h"
 #include "support/full_scan.h"
+#include "support/names.h"
 #include "support/shuttle_game.h"
 #include "ui/memory_console.h"
 
@@ -176,14 +177,6 @@ inline void editRandomly(std::mt19937& rng, int edits, AfterEdit afterEach) {
 // Edits the position at random squares as the editor could.
 inline void editRandomly(std::mt19937& rng, int edits) {
     editRandomly(rng, edits, [](int, Square) {});
-}
-
-// Returns the square of a move's source or destination as the tests write it: "" for
-// none (a grow's source), "--" for the pass, else a name such as "E5".
-constexpr Square squareOf(const char* name) {
-    if (name[0] == '\0') return kNoSquare;
-    if (name[0] == '-') return kPassSquare;
-    return squareNamed(name);
 }
 
 // Edits the position by a script of blank-separated steps, each a mark and a square:

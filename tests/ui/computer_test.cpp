@@ -138,11 +138,6 @@ std::string hex4(Score score) {
     return text;
 }
 
-std::string nameOf(Square square) {
-    const auto name = squareName(square);
-    return {name[0], name[1]};
-}
-
 TEST_F(Computer, AnalysisLineOfALevel3Think) {
     memory_console::pushKeys({kKeyCtrlA, '3', kKeySpace});
     runScript();
