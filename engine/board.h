@@ -56,6 +56,15 @@ constexpr std::array<char, 2> squareName(Square square) {
     return {static_cast<char>('A' + t / 10), static_cast<char>('1' + t % 10)};
 }
 
+// Returns the square that a row letter A..I and a column digit 1..9 name; the name is
+// not checked, so column '0' gives the cell before the row's first.
+constexpr Square squareNamed(char row, char column) {
+    return static_cast<Square>(22 + 10 * (row - 'A') + (column - '1'));
+}
+
+// Returns the square of a two-character name such as "E5".
+constexpr Square squareNamed(const char* name) { return squareNamed(name[0], name[1]); }
+
 // Returns the cell value of a piece of the side.
 constexpr CellValue pieceOf(Side side) { return static_cast<CellValue>(side + 1); }
 

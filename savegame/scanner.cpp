@@ -83,7 +83,7 @@ void scanByte(MoveScanner& scanner, std::uint8_t byte) {
         break;
     case 3:
         if (type == kRowLetter) {
-            game.currentTo = static_cast<Square>(21 + 10 * (byte - 'A'));
+            game.currentTo = squareNamed(static_cast<char>(byte), '0');  // the column digit adds to it
             next = 4;
         } else if (type == kBlank) {
             next = game.currentFrom == kNoSquare ? 3 : 1;

@@ -9,11 +9,6 @@ namespace tulka {
 
 namespace {
 
-// Returns the square named by two characters such as "B5".
-Square squareNamed(const char* name) {
-    return static_cast<Square>(21 + 10 * (name[0] - 'A') + (name[1] - '0'));
-}
-
 // Plays the blank-separated moves from the position at hand.
 void playMoves(const char* text) {
     while (*text != '\0') {

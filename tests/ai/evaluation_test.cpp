@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "ai/positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
 TEST(EvaluationTest, GrowToB2FromTheStartScores8109) {
-    test::resetGame();
+    resetGame();
     game.currentFrom = kNoSquare;
     game.currentTo = 33;  // B2
     makeMove();
@@ -61,7 +61,7 @@ TEST(EvaluationTest, ScoresFromTheCounters) {
          0x8202},
     };
     for (const CounterCase& c : cases) {
-        test::resetGame();
+        resetGame();
         game.sideToMove = c.mover;
         for (Side side : {kO, kX}) {
             game.pieceCount[side] = c.pieces[side];
@@ -99,7 +99,7 @@ TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
     };
     for (const FinishedCase& c : cases) {
         for (std::uint8_t level = 1; level <= 4; ++level) {
-            test::setUpDiagram(fullBoard(c.oPieces, c.xPieces).c_str(), c.toMove);
+            setUpDiagram(fullBoard(c.oPieces, c.xPieces).c_str(), c.toMove);
             ASSERT_EQ(game.moveCount[kO] + game.moveCount[kX], 0);
             game.remainingDepth = static_cast<std::uint8_t>(level - 1);
             const Score direct = scoreAfterMove(0, 0);
@@ -115,4 +115,4 @@ TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

@@ -8,29 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "ai/positions.h"
 #include "ai/think.h"
 #include "engine/perft.h"
 #include "savegame/scanner.h"
+#include "support/random_positions.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
 // Sets up a fresh record with the saved game in the fixture file replayed onto the start.
 void loadFixture(const std::string& name) {
-    test::resetGame();
+    resetGame();
     std::ifstream file(std::string(TULKA_FIXTURES_DIR) + "/" + name, std::ios::binary);
     ASSERT_TRUE(file) << name;
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     replaySavedGame(bytes.data(), bytes.size());
-}
-
-// Returns the move as the engine program prints it: "B2", "A5-C5" or "--".
-std::string moveText(Square from, Square to) {
-    std::string text;
-    if (from != kNoSquare) text = std::string(squareName(from).data(), 2) + "-";
-    return text + std::string(squareName(to).data(), 2);
 }
 
 // Returns what the engine program prints for the fixture line's command, without timing.
@@ -73,4 +66,4 @@ TEST(FixturesTest, EveryExpectedLineMatches) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

@@ -5,13 +5,12 @@
 
 #include <vector>
 
-#include "ai/positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
-using test::Move;
 
 // Returns the score, for the side that has just moved, of a finished game or of the
 // position's static terms, written out from the rules.
@@ -61,8 +60,8 @@ Score oracleMoveValue(const Move& move, int depth) {
 
 // Returns the side to move's moves in trial order: the pass alone when it has none.
 std::vector<Move> trialMoves() {
-    std::vector<Move> moves = test::boardMoves(game.sideToMove);
-    if (moves.empty()) moves.push_back(test::kPass);
+    std::vector<Move> moves = boardMoves(game.sideToMove);
+    if (moves.empty()) moves.push_back(kPass);
     return moves;
 }
 
@@ -85,7 +84,7 @@ struct RootChoice {
 RootChoice oracleRoot(int depth, Move previous) {
     std::vector<Move> moves = trialMoves();
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        if (moves[i] == previous && moves[i] != test::kPass) {
+        if (moves[i] == previous && moves[i] != kPass) {
             moves.erase(moves.begin() + static_cast<long>(i));
             moves.insert(moves.begin(), previous);
         }
@@ -100,7 +99,7 @@ RootChoice oracleRoot(int depth, Move previous) {
 
 // Checks think at levels 1 to maxLevel on the seed's position against the oracle.
 void checkPosition(std::uint32_t seed, int maxMoves, int maxLevel) {
-    test::setUpRandomPosition(seed, maxMoves);
+    setUpRandomPosition(seed, maxMoves);
     game.phaseFlag = game.pieceCount[kO] + game.pieceCount[kX] > 30 ? 1 : 0;
     game.variantFlag = game.computerVariant[game.sideToMove] & 1;
     Move previous{kNoSquare, kNoSquare};
@@ -137,4 +136,4 @@ TEST(MinimaxTest, ThinkMatchesPlainMinimaxInCrowdedPositions) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

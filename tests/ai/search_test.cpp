@@ -6,14 +6,13 @@
 #include <memory>
 #include <string_view>
 
-#include "tools/bench_positions.h"
-#include "ai/positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
+#include "tools/bench_positions.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
-using test::Move;
 
 constexpr Square kA1 = 22, kA3 = 24, kA5 = 26, kB2 = 33, kC1 = 42, kE5 = 66, kI5 = 106;
 
@@ -23,7 +22,7 @@ static_assert(std::string_view(kBenchPositions[3].name) == "pass");
 
 // Prepares a search at remainingDepth 0 of the start position with the given stored move.
 void prepareLastPly(Move stored) {
-    test::resetGame();
+    resetGame();
     game.remainingDepth = 0;
     game.bestFrom[0] = stored.from;
     game.bestTo[0] = stored.to;
@@ -44,7 +43,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
         {"jump from an empty cell", {kB2, kA3}, false},
         {"jump with the opponent's piece", {kA5, kA3}, false},
         {"grow with no own piece next to it", {kNoSquare, kE5}, false},
-        {"a pass", test::kPass, false},
+        {"a pass", kPass, false},
         {"nothing stored", {kNoSquare, kNoSquare}, false},
         {"a legal grow", {kNoSquare, kB2}, true},
         {"a legal jump", {kI5, kE5 + 20}, true},  // I5-G5
@@ -52,7 +51,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
     prepareLastPly({kNoSquare, kNoSquare});
     const Score plainValue = search(1, 0xFFFF);
     const Move plainMove{game.currentFrom, game.currentTo};
-    const std::uint64_t legal = test::legalMoves().size();
+    const std::uint64_t legal = legalMoves().size();
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.what);
         prepareLastPly(c.stored);
@@ -66,7 +65,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
         prepareLastPly(c.stored);
         EXPECT_EQ(search(1, 1), 1);
         EXPECT_EQ(searchNodes, 1u);
-        const Move first = c.tried ? c.stored : test::legalMoves().front();
+        const Move first = c.tried ? c.stored : legalMoves().front();
         EXPECT_EQ((Move{game.currentFrom, game.currentTo}), first);
         EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), first);
     }
@@ -74,7 +73,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
 
 // A side without a move tries the pass alone; it is stored only after a cut-off.
 TEST(SearchTest, PassNodeTriesOnlyThePass) {
-    test::setUpDiagram(kXMustPass, kX);
+    setUpDiagram(kXMustPass, kX);
     ASSERT_EQ(game.moveCount[kX], 0);
     ASSERT_NE(game.moveCount[kO], 0);
     game.remainingDepth = 0;
@@ -84,22 +83,22 @@ TEST(SearchTest, PassNodeTriesOnlyThePass) {
     searchNodes = 0;
     EXPECT_EQ(search(1, 0xFFFF), staticAfterPass);
     EXPECT_EQ(searchNodes, 1u);
-    EXPECT_EQ((Move{game.currentFrom, game.currentTo}), test::kPass);
-    EXPECT_EQ((Move{game.pvFrom[0][0], game.pvTo[0][0]}), test::kPass);
+    EXPECT_EQ((Move{game.currentFrom, game.currentTo}), kPass);
+    EXPECT_EQ((Move{game.pvFrom[0][0], game.pvTo[0][0]}), kPass);
     EXPECT_EQ(game.bestTo[0], kC1);
 
     EXPECT_EQ(search(1, 1), 1);
-    EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), test::kPass);
+    EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), kPass);
 }
 
 // The pass's value is the negation of the other side's best reply.
 TEST(SearchTest, PassIsScoredByTheReply) {
-    test::setUpDiagram(kXMustPass, kO);
+    setUpDiagram(kXMustPass, kO);
     think(1);
     const Score bestReplyForO = thinkScore;
-    test::setUpDiagram(kXMustPass, kX);
+    setUpDiagram(kXMustPass, kX);
     think(2);
-    EXPECT_EQ((Move{game.currentFrom, game.currentTo}), test::kPass);
+    EXPECT_EQ((Move{game.currentFrom, game.currentTo}), kPass);
     EXPECT_EQ(thinkScore, static_cast<Score>(-bestReplyForO));
 }
 
@@ -109,13 +108,13 @@ TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
     auto before = std::make_unique<GameState>();
     for (std::uint8_t depth = 0; depth <= 4; ++depth) {
         SCOPED_TRACE(::testing::Message() << "depth " << int(depth));
-        test::resetGame();
+        resetGame();
         game.remainingDepth = depth;
         searchNodes = 0;
         const Score full = search(1, 0x1234);
         const std::uint64_t fullNodes = searchNodes;
 
-        test::resetGame();
+        resetGame();
         game.remainingDepth = depth;
         memory_console::pushKey(' ');
         searchNodes = 0;
@@ -153,7 +152,7 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
     };
     for (const InterruptCase& c : cases) {
         SCOPED_TRACE(c.what);
-        test::resetGame();
+        resetGame();
         if (c.visibleAtPoll == 0)
             memory_console::pushKey(' ');
         else
@@ -168,4 +167,4 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

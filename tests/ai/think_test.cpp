@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "ai/positions.h"
 #include "ai/think.h"
+#include "support/random_positions.h"
 #include "ui/console.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
 // Copies into the saved record the fields a think may change: the search tables, the
@@ -33,7 +33,7 @@ void acceptThinkFields(GameState& saved) {
 TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
     auto before = std::make_unique<GameState>();
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        test::setUpRandomPosition(seed, 40);
+        setUpRandomPosition(seed, 40);
         for (int back = 0; back < 3 && game.moveNumber > 0; ++back) takeBackMove();
         std::memcpy(before.get(), &game, sizeof game);
         if (seed % 2 == 0) memory_console::pushKeyAfterPolls(seed * 3, ' ');
@@ -53,7 +53,7 @@ std::string field(Square from, Square to, Score score) {
 
 // The static score at column 1, then a field per iteration at columns 6, 15 and 24.
 TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
-    test::resetGame();
+    resetGame();
     game.showAnalysis = 1;
     think(3);
     EXPECT_EQ(memory_console::textAt(1, 12, 33), "8000   B28109   B28000   A2820E  ");
@@ -63,7 +63,7 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     // For X, each score is the negation of what the search returned for X.
     std::string expected = "8109 ";
     for (std::uint8_t level = 1; level <= 3; ++level) {
-        test::resetGame();
+        resetGame();
         game.currentFrom = kNoSquare;
         game.currentTo = 33;  // O grows to B2
         playMove();
@@ -77,7 +77,7 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
 }
 
 TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {
-    test::resetGame();
+    resetGame();
     moveCursor(7, 20);
     think(3);
     EXPECT_EQ(memory_console::cursorColumn(), 7);
@@ -86,4 +86,4 @@ TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

@@ -5,26 +5,7 @@
 # Arguments: path of tulka (path of tulka-engine, unused). Exit 77: tmux missing.
 set -u
 
-tulka=${1:?usage: gameplay_test.sh TULKA [TULKA_ENGINE]}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed"
-    exit 77
-fi
-
-work=$(mktemp -d)
-tm() { tmux -S "$work/tmux" "$@"; }  # a private server whose socket goes with $work
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    echo "---- screen ----"
-    tm capture-pane -p -t e2e
-    echo "----------------"
-    failures=$((failures + 1))
-}
-
-screen() { tm capture-pane -p -t e2e; }
+source "$(dirname "$0")/lib.sh" || exit 1
 
 # Prints screen row N (1-based), padded to 80 columns (capture-pane drops trailing blanks).
 row() { printf '%-80s' "$(screen | sed -n "${1}p")"; }
@@ -35,52 +16,35 @@ cells() { row "$1" | tr '()' '  '; }
 # Prints LENGTH characters of screen row ROW from COLUMN (1-based).
 text_at() { row "$2" | cut -c "$1-$(($1 + $3 - 1))"; }
 
-# Waits for a prompt on row 12 to close: the text cursor leaves that row. A key
-# sent sooner would join the Esc as one unknown key.
-wait_prompt_closed() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        [ "$(tm display -p -t e2e '#{cursor_y}')" != 11 ] && return 0
-        sleep 0.1
-    done
-    fail "the prompt did not close"
-}
-
 # Prints LENGTH glyph-row characters from COLUMN, brackets blanked.
 cells_at() { cells "$2" | cut -c "$1-$(($1 + $3 - 1))"; }
 
 # Waits until READER COLUMN ROW LENGTH prints TEXT; fails after the timeout.
-wait_for() {
+wait_at() {
     local reader=$1 column=$2 row=$3 text=$4 what=$5 tries=0
     while [ "$($reader "$column" "$row" "${#text}")" != "$text" ]; do
         tries=$((tries + 1))
         if [ "$tries" -ge 100 ]; then
             fail "$what: expected '$text' at column $column, row $row, found '$($reader "$column" "$row" "${#text}")'"
-            return 1
         fi
         sleep 0.1
     done
 }
 
 # Waits for text on the screen, brackets included.
-expect_text() { wait_for text_at "$@"; }
+expect_text() { wait_at text_at "$@"; }
 
 # Waits for board glyphs, whatever brackets stand between them.
-expect_cells() { wait_for cells_at "$@"; }
-
-keys() { tm send-keys -t e2e "$@"; }
+expect_cells() { wait_at cells_at "$@"; }
 
 # Board rows 2 to 10, columns 1 to 19, glyphs only.
 board() { for r in 2 3 4 5 6 7 8 9 10; do cells "$r" | cut -c 1-19; done; }
 
-tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "env PS1='prompt\$ ' bash --norc --noprofile -i"
-tm set-option -t e2e status off >/dev/null
-expect_text 1 1 'prompt$' "shell start" || exit 1
-keys -l "clear; '$tulka'; echo exited"
-keys Enter
+start_shell tmux-256color
+start_game
 
 # The start screen.
-expect_text 33 1 'TULKA 1.5' "title" || exit 1
+expect_text 33 1 'TULKA 1.5' "title"
 expect_cells 1 2 '     o . . . x' "board row A at the start"
 expect_text 22 10 '  0 ' "move number 0"
 
@@ -146,26 +110,13 @@ expect_text 29 11 'A5' "the cursor moves after Esc at the save prompt"
 # Esc ends the game; the board stays and the shell prompt comes below row 13.
 final_board=$(board)
 keys Escape
-tries=0
-until screen | grep -q '^exited'; do
-    tries=$((tries + 1))
-    if [ "$tries" -ge 100 ]; then
-        fail "tulka did not end on Esc"
-        exit 1
-    fi
-    sleep 0.1
-done
+expect_exit 0
 if [ "$(board)" != "$final_board" ]; then
     fail "the final board is not left on the screen"
 fi
-prompt_row=$(screen | grep -n '^prompt\$' | tail -1 | cut -d: -f1)
-exit_row=$(screen | grep -n '^exited' | tail -1 | cut -d: -f1)
+prompt_row=$(screen | grep -n '^\$' | tail -1 | cut -d: -f1)
+exit_row=$(screen | grep -n '^exit=' | tail -1 | cut -d: -f1)
 if [ -z "$prompt_row" ] || [ "$exit_row" -lt 13 ] || [ "$prompt_row" -le 13 ]; then
     fail "shell output should start at row 13 and the prompt come below it (exit text row $exit_row, prompt row ${prompt_row:-none})"
-fi
-
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
 fi
 echo "PASS"

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "engine/board.h"
+#include "engine/cell_masks.h"
 #include "engine/pieces.h"
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 class Board : public ::testing::Test {
 protected:
@@ -46,7 +45,11 @@ TEST(BoardGeometry, SquareNames) {
     for (const auto& [square, name] : names) {
         const auto chars = squareName(square);
         EXPECT_EQ(name, std::string(chars.begin(), chars.end())) << int{square};
+        if (square >= kFirstSquare) {
+            EXPECT_EQ(square, squareNamed(name)) << name;
+        }
     }
+    for (Square square : kCellSquare) EXPECT_EQ(square, squareNamed(squareName(square).data())) << int{square};
 }
 
 TEST_F(Board, StartPosition) {
@@ -54,7 +57,7 @@ TEST_F(Board, StartPosition) {
         {"A1", kOPiece}, {"E9", kOPiece}, {"I5", kOPiece},
         {"A5", kXPiece}, {"E1", kXPiece}, {"I9", kXPiece},
     };
-    for (const auto& [name, value] : pieces) EXPECT_EQ(value, game.board[at(name)]) << name;
+    for (const auto& [name, value] : pieces) EXPECT_EQ(value, game.board[squareNamed(name)]) << name;
     int empty = 0;
     for (int square = 0; square < kBoardCells; ++square) {
         if (isPlayable(square))
@@ -69,8 +72,8 @@ TEST_F(Board, StartPosition) {
         EXPECT_EQ(24, game.moveCount[side]);
     }
     EXPECT_EQ(0, game.blockedCount);
-    EXPECT_EQ(6, game.openNeighbourCount[at("E5")]);
-    EXPECT_EQ(3, game.openNeighbourCount[at("A1")]);
+    EXPECT_EQ(6, game.openNeighbourCount[squareNamed("E5")]);
+    EXPECT_EQ(3, game.openNeighbourCount[squareNamed("A1")]);
     EXPECT_EQ(kO, game.sideToMove);
     EXPECT_EQ(0, game.moveNumber);
     EXPECT_TRUE(countersMatchBoard());
@@ -144,11 +147,11 @@ TEST_F(Board, ACellNextToBothSidesIsOneGrowDestinationOfEach) {
     edit("clear oE4 xE6");
     const std::uint8_t movesO = game.moveCount[kO];
     const std::uint8_t movesX = game.moveCount[kX];
-    blockCell(at("E5"));  // takes away exactly the moves into E5: one grow each, no jump
+    blockCell(squareNamed("E5"));  // takes away exactly the moves into E5: one grow each, no jump
     EXPECT_EQ(movesO - 1, game.moveCount[kO]);
     EXPECT_EQ(movesX - 1, game.moveCount[kX]);
     EXPECT_TRUE(countersMatchBoard());
-    unblockCell(at("E5"));
+    unblockCell(squareNamed("E5"));
     EXPECT_EQ(movesO, game.moveCount[kO]);
     EXPECT_EQ(movesX, game.moveCount[kX]);
 }
@@ -167,3 +170,4 @@ TEST_F(Board, BlockingTakesAwayTheGrowAndTheJumpsIntoACell) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

@@ -11,10 +11,8 @@
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 constexpr int kMaxPlies = 160;
 
@@ -24,38 +22,6 @@ struct Tally {
     int takeBacks = 0;
     int edits = 0;
 };
-
-// Returns a random playable square.
-Square randomSquare(std::mt19937& rng) {
-    for (;;) {
-        const int square = kFirstSquare + static_cast<int>(rng() % (kLastSquare - kFirstSquare + 1));
-        if (isPlayable(square)) return static_cast<Square>(square);
-    }
-}
-
-// Applies random edits as the position editor makes them, checking the counters after each.
-void editRandomly(std::mt19937& rng, int edits, Tally& tally) {
-    for (int i = 0; i < edits; ++i) {
-        const Square s = randomSquare(rng);
-        const CellValue v = game.board[s];
-        const unsigned choice = rng() % 3;
-        if (v == kEmpty) {
-            if (choice == 2)
-                blockCell(s);
-            else
-                placePiece(static_cast<Side>(choice), s);
-        } else if (v == kBlocked) {
-            unblockCell(s);
-            if (choice != 0) placePiece(static_cast<Side>(choice - 1), s);
-        } else if (choice == 0) {
-            removePiece(static_cast<Side>(v - 1), s);
-        } else {
-            flipPiece(static_cast<Side>(2 - v), s);
-        }
-        ++tally.edits;
-        ASSERT_TRUE(countersMatchBoard()) << "after edit " << i << " on square " << int{s};
-    }
-}
 
 // Returns the board that the move must leave: the source emptied, the destination
 // taken and every opponent piece next to it captured.
@@ -140,7 +106,10 @@ TEST(FullScan, RandomGamesFromEditedPositionsKeepEveryCounterExact) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         std::mt19937 rng(1000 + seed);
         resetGame();
-        editRandomly(rng, static_cast<int>(rng() % 60), tally);
+        editRandomly(rng, static_cast<int>(rng() % 60), [&](int i, Square s) {
+            ++tally.edits;
+            ASSERT_TRUE(countersMatchBoard()) << "after edit " << i << " on square " << int{s};
+        });
         if (HasFatalFailure()) return;
         playRandomGame(rng, tally);
         if (HasFatalFailure()) return;
@@ -152,3 +121,4 @@ TEST(FullScan, RandomGamesFromEditedPositionsKeepEveryCounterExact) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

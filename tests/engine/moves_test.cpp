@@ -8,10 +8,8 @@
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 struct MoveCase {
     const char* name;
@@ -21,12 +19,6 @@ struct MoveCase {
     std::uint8_t flips;
     const char* boardAfter;  // the pieces the move leaves, by side, e.g. "oA1 xE5"; "" skips
 };
-
-Square squareOf(const char* name) {
-    if (name[0] == '\0') return kNoSquare;
-    if (name[0] == '-') return kPassSquare;
-    return at(name);
-}
 
 const MoveCase kMoveCases[] = {
     {"grow from the start", "", "", "B2", 0, nullptr},
@@ -54,7 +46,7 @@ std::string describeBoard() {
         if (v != kOPiece && v != kXPiece) continue;
         if (!text.empty()) text += ' ';
         text += v == kOPiece ? 'o' : 'x';
-        for (char c : squareName(static_cast<Square>(square))) text += c;
+        text += nameOf(static_cast<Square>(square));
     }
     return text;
 }
@@ -105,14 +97,14 @@ TEST(MakeMove, RecordsAndCapturesAndUnmakeRestoresTheRecord) {
 TEST(MakeMove, PlayAndTakeBackKeepTheTurnAndTheMoveNumber) {
     resetGame();
     game.currentFrom = kNoSquare;
-    game.currentTo = at("B2");
+    game.currentTo = squareNamed("B2");
     playMove();
     EXPECT_EQ(1, game.moveNumber);
     EXPECT_EQ(kX, game.sideToMove);
     takeBackMove();
     EXPECT_EQ(0, game.moveNumber);
     EXPECT_EQ(kO, game.sideToMove);
-    EXPECT_EQ(kEmpty, game.board[at("B2")]);
+    EXPECT_EQ(kEmpty, game.board[squareNamed("B2")]);
 }
 
 TEST(MoveRules, Legality) {
@@ -142,7 +134,7 @@ TEST(MoveRules, PassOnlyWhenForcedAndGameOverWhenNeitherCanMove) {
     edit(kMoveCases[std::size(kMoveCases) - 1].script);
     EXPECT_TRUE(mustPass());
     EXPECT_TRUE(isLegalMove(kNoSquare, kPassSquare));
-    EXPECT_FALSE(isLegalMove(at("A1"), kPassSquare));
+    EXPECT_FALSE(isLegalMove(squareNamed("A1"), kPassSquare));
     EXPECT_FALSE(isGameOver());
 
     resetGame();
@@ -155,3 +147,4 @@ TEST(MoveRules, PassOnlyWhenForcedAndGameOverWhenNeitherCanMove) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

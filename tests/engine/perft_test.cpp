@@ -5,10 +5,8 @@
 #include "support/full_scan.h"
 #include "support/position_setup.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 
 TEST(Perft, StartPositionAgreesWithBoardGeneration) {
     const std::uint64_t expected[] = {24, 570, 16824, 492714};
@@ -45,3 +43,4 @@ TEST(Perft, EditedPositionAgreesWithBoardGeneration) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

@@ -8,16 +8,15 @@
 #include <cstring>
 #include <tuple>
 
-#include "ai/positions.h"
 #include "engine/counts_after_move.h"
 #include "engine/trial_move.h"
 #include "support/full_scan.h"
 #include "support/position_setup.h"
+#include "support/random_positions.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
-using test::Move;
 
 // Returns the counters after the move as the search's last ply works them out, from the
 // masks of the whole board that every move of the node shares.
@@ -29,9 +28,9 @@ CountsAfterMove countsWithNodeMasks(Side s, Square from, Square to) {
 
 // Returns the record after the plain make as a trial make leaves it: the per-square tables
 // as before the move and, without WithEnclosed, enclosedCount too.
-testing::Snapshot trialMakeExpectation(const testing::Snapshot& before, const testing::Snapshot& afterPlain,
+Snapshot trialMakeExpectation(const Snapshot& before, const Snapshot& afterPlain,
                                        bool withEnclosed) {
-    testing::Snapshot expected = afterPlain;
+    Snapshot expected = afterPlain;
     const auto keep = [&](std::size_t offset, std::size_t size) {
         std::memcpy(expected.data() + offset, before.data() + offset, size);
     };
@@ -45,15 +44,15 @@ testing::Snapshot trialMakeExpectation(const testing::Snapshot& before, const te
 // Checks every move of many random positions, edited ones with blocked cells included.
 TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
-        test::setUpRandomPosition(seed, 90);
+        setUpRandomPosition(seed, 90);
         const Side s = game.sideToMove;
         const Side o = s ^ 1;
-        for (const Move& move : test::legalMoves()) {
+        for (const Move& move : legalMoves()) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << " move " << int(move.from) << "-"
                                               << int(move.to));
             game.currentFrom = move.from;
             game.currentTo = move.to;
-            const testing::Snapshot before = testing::takeSnapshot();
+            const Snapshot before = takeSnapshot();
             const int slot = game.moveNumber;
 
             CountsAfterMove counts{};
@@ -63,8 +62,8 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
                 shared = countsWithNodeMasks(s, move.from, move.to);
             }
             makeMove();
-            const testing::Snapshot afterPlain = testing::takeSnapshot();
-            ASSERT_TRUE(testing::countersMatchBoard());
+            const Snapshot afterPlain = takeSnapshot();
+            ASSERT_TRUE(countersMatchBoard());
             if (move.to != kPassSquare) {
                 EXPECT_EQ(counts.ownPieces, game.pieceCount[s]);
                 EXPECT_EQ(counts.otherPieces, game.pieceCount[o]);
@@ -80,9 +79,9 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
                 EXPECT_EQ(asTuple(counts), asTuple(shared)) << "with the masks of the whole board";
             }
             syncCellMasks();
-            ASSERT_TRUE(testing::recordEquals(afterPlain)) << "masks kept by the piece operations";
+            ASSERT_TRUE(recordEquals(afterPlain)) << "masks kept by the piece operations";
             unmakeMove();
-            ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
+            ASSERT_TRUE(recordEqualsApartFromMoves(before, slot, slot));
 
             for (bool withEnclosed : {true, false}) {
                 SCOPED_TRACE(withEnclosed ? "with enclosed" : "without enclosed");
@@ -91,13 +90,13 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
                     makeTrialMove<true>(saved);
                 else
                     makeTrialMove<false>(saved);
-                ASSERT_TRUE(testing::recordEquals(trialMakeExpectation(before, afterPlain, withEnclosed)));
+                ASSERT_TRUE(recordEquals(trialMakeExpectation(before, afterPlain, withEnclosed)));
                 unmakeTrialMove(saved);
-                ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
+                ASSERT_TRUE(recordEqualsApartFromMoves(before, slot, slot));
             }
         }
     }
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

@@ -15,9 +15,8 @@
 #include "support/full_scan.h"
 #include "ui/editor.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
 
 void require(bool ok, const char* what) {
     if (ok) return;
@@ -26,7 +25,7 @@ void require(bool ok, const char* what) {
 }
 
 void requireScanAgrees(const char* when) {
-    const std::string wrong = testing::firstCounterDifference();
+    const std::string wrong = firstCounterDifference();
     if (wrong.empty()) return;
     std::fprintf(stderr, "load_fuzz: %s differs from its board scan %s\n", wrong.c_str(), when);
     std::abort();
@@ -34,7 +33,7 @@ void requireScanAgrees(const char* when) {
 
 // Applies one editor change: Ins when bit 7 is set, else Del, on a cell chosen by the low bits.
 void editCell(std::uint8_t code) {
-    const Square square = testing::kPlayableSquares[(code & 0x7F) % testing::kPlayableSquares.size()];
+    const Square square = kPlayableSquares[(code & 0x7F) % kPlayableSquares.size()];
     if (code & 0x80)
         insertAt(square);
     else
@@ -65,7 +64,7 @@ std::size_t editPosition(std::uint8_t selector, const std::uint8_t* rest, std::s
 bool legalOnBoard(Square from, Square to) {
     const CellValue own = pieceOf(game.sideToMove);
     if (to == kPassSquare) {
-        const testing::ScannedCounters scan = testing::scanBoard();
+        const ScannedCounters scan = scanBoard();
         return from == kNoSquare && scan.moveCount[game.sideToMove] == 0 &&
                scan.moveCount[game.sideToMove ^ 1] != 0;
     }
@@ -95,6 +94,10 @@ GameState start;
 GameState loaded;
 
 }  // namespace
+}  // namespace tulka::testing
+
+using namespace tulka;
+using namespace tulka::testing;
 
 // A first byte of 0x80 or more selects an edited position and is not part of
 // the file; any other input is a file replayed on the start position.

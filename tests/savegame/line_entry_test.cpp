@@ -12,7 +12,7 @@
 #include "ui/console.h"
 #include "ui/layout.h"
 
-namespace tulka::savegame_test {
+namespace tulka::testing {
 namespace {
 
 constexpr char kPrompt[] = "  Enter something";
@@ -103,4 +103,4 @@ TEST(LineEntryScreen, FullLineKeepsItsLastCharacter) {
 }
 
 }  // namespace
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

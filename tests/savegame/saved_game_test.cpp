@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@
 #include "savegame/save_target.h"
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
+#include "support/random_positions.h"
 #include "ui/layout.h"
 
-namespace tulka::savegame_test {
+namespace tulka::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,30 +100,6 @@ std::vector<Slot> recordedSlots() {
     return slots;
 }
 
-// Plays up to the given number of legal moves chosen by a fixed generator,
-// passes included, stopping when the game ends.
-void playRandomGame(std::uint32_t seed, int moves) {
-    for (int n = 0; n < moves && !isGameOver(); ++n) {
-        std::vector<Slot> legal;
-        for (int to = kFirstSquare; to <= kLastSquare; ++to) {
-            if (isLegalGrow(static_cast<Square>(to))) legal.push_back({kNoSquare, static_cast<Square>(to), 0});
-            for (int r : kRingOffsets) {
-                const int from = to - r;
-                if (from >= kFirstSquare && from <= kLastSquare &&
-                    isLegalJump(static_cast<Square>(from), static_cast<Square>(to)))
-                    legal.push_back({static_cast<Square>(from), static_cast<Square>(to), 0});
-            }
-        }
-        if (legal.empty()) legal.push_back({kNoSquare, kPassSquare, 0});
-        seed = seed * 1664525u + 1013904223u;
-        const Slot& move = legal[(seed >> 8) % legal.size()];
-        game.currentFrom = move.from;
-        game.currentTo = move.to;
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
-    }
-}
-
 // ---- The file, byte for byte ----
 
 TEST_F(SavegameTest, GameWithoutMovesIsCommentAndEmptyLine) {
@@ -166,7 +144,8 @@ TEST_F(SavegameTest, LongGameFollowsTheLengthFormula) {
 }
 
 TEST_F(SavegameTest, SaveChangesNothingInTheGame) {
-    playRandomGame(7, 40);
+    std::mt19937 rng(7);
+    playRandomMoves(rng, 40);
     game.computerLevel[kX] = 4;
     for (int i = 0; i < 5; ++i) takeBackMove();
     GameState before = game;
@@ -182,7 +161,8 @@ TEST_F(SavegameTest, SaveChangesNothingInTheGame) {
 TEST_F(SavegameTest, LoadGivesBackTheSavedLineWithItsFlips) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         resetGame();
-        playRandomGame(seed, 200);
+        std::mt19937 rng(seed);
+        playRandomMoves(rng, 200);
         const std::vector<Slot> saved = recordedSlots();
         const std::uint16_t moves = game.moveNumber;
         save(dir / "r.sav", "random game");
@@ -191,7 +171,7 @@ TEST_F(SavegameTest, LoadGivesBackTheSavedLineWithItsFlips) {
         EXPECT_EQ(recordedSlots(), saved) << "seed " << seed;
         EXPECT_EQ(game.moveNumber, moves);
         EXPECT_EQ(game.sideToMove, moves % 2);
-        EXPECT_TRUE(testing::countersMatchBoard());
+        EXPECT_TRUE(countersMatchBoard());
         EXPECT_EQ(game.displayUpdates, 1);
     }
 }
@@ -231,7 +211,8 @@ TEST_F(SavegameTest, GameOfAnEditedPositionLoadsAsFarAsItStaysLegal) {
 }
 
 TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
-    playRandomGame(11, 60);
+    std::mt19937 rng(11);
+    playRandomMoves(rng, 60);
     save(dir / "twice.sav", "");
     load(dir / "twice.sav");
     const GameState first = game;
@@ -239,7 +220,7 @@ TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
     EXPECT_EQ(std::memcmp(first.board, game.board, sizeof game.board), 0);
     EXPECT_EQ(recordedSlots().size(), first.moveNumber);
     EXPECT_EQ(game.moveNumber, first.moveNumber);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
@@ -255,7 +236,7 @@ TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
     newGame();
     std::swap(start, game);
     EXPECT_EQ(std::memcmp(start.board, game.board, sizeof game.board), 0);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 // ---- Failures: the game and any earlier file stay as they were ----
@@ -551,4 +532,4 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
 }
 
 }  // namespace
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

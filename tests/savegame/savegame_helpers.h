@@ -19,18 +19,7 @@
 #include "ui/editor.h"
 #include "ui/memory_console.h"
 
-namespace tulka::savegame_test {
-
-// Returns the square of a name such as "B2".
-inline Square sq(const std::string& name) {
-    return static_cast<Square>(22 + 10 * (name[0] - 'A') + (name[1] - '1'));
-}
-
-inline void resetGame() {
-    game = GameState{};
-    newGame();
-    memory_console::reset();
-}
+namespace tulka::testing {
 
 // Plays a line of moves written as the file writes them ("B2", "A1-A3", "--"),
 // each one checked for legality, and cuts the recorded line behind each.
@@ -41,10 +30,10 @@ inline void playLine(const std::string& line) {
         Square from = kNoSquare;
         Square to = kPassSquare;
         if (word.size() == 5) {
-            from = sq(word.substr(0, 2));
-            to = sq(word.substr(3, 2));
+            from = squareNamed(word.c_str());
+            to = squareNamed(word.c_str() + 3);
         } else if (word != "--") {
-            to = sq(word);
+            to = squareNamed(word.c_str());
         }
         ASSERT_TRUE(isLegalMove(from, to)) << word << " at move " << game.moveNumber;
         game.currentFrom = from;
@@ -59,28 +48,17 @@ inline std::string recordedLine() {
     std::string line;
     for (int slot = 0; slot < kHistorySlots && game.historyTo[slot] != 0; ++slot) {
         if (!line.empty()) line.push_back(' ');
-        if (game.historyFrom[slot] != kNoSquare) {
-            for (char c : squareName(game.historyFrom[slot])) line.push_back(c);
-            line.push_back('-');
-        }
-        for (char c : squareName(game.historyTo[slot])) line.push_back(c);
+        line += moveText(game.historyFrom[slot], game.historyTo[slot]);
     }
     return line;
-}
-
-// Plays O A1 and X I9 jumping two cells along their edge and back, a game
-// that never ends on its own.
-inline void playShuttle(int moves) {
-    static const char* const kCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
-    for (int i = 0; i < moves; ++i) playLine(kCycle[i % 4]);
 }
 
 // Edits the start position so that X has one piece, I9, with every cell
 // around it blocked: X must pass while O can move.
 inline void setUpForcedPass() {
-    deleteAt(sq("A5"));
-    deleteAt(sq("E1"));
-    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) deleteAt(sq(name));
+    deleteAt(squareNamed("A5"));
+    deleteAt(squareNamed("E1"));
+    for (const char* name : {"H8", "H9", "I8", "G7", "G8", "G9", "H7", "I7"}) deleteAt(squareNamed(name));
 }
 
 // Queues the characters of a line and, unless told otherwise, Enter.
@@ -129,4 +107,4 @@ protected:
     std::filesystem::path dir;
 };
 
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

@@ -10,7 +10,7 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 
-namespace tulka::savegame_test {
+namespace tulka::testing {
 namespace {
 
 enum class Start { kNewGame, kXMustPass };
@@ -70,7 +70,7 @@ TEST_P(ScannerTest, MakesTheLegalExpectedEntries) {
     if (c.start == Start::kXMustPass) setUpForcedPass();
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
     EXPECT_EQ(recordedLine(), c.expectedLine);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 // Names a case by its name in test listings, not by its bytes.
@@ -79,28 +79,20 @@ void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(Entries, ScannerTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Returns a file of n numbered entries of the shuttle game, one a line.
-std::string shuttleFile(int n) {
-    static const char* const kCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
-    std::string text = "; long\n\n";
-    for (int i = 0; i < n; ++i) text += std::to_string(i + 1) + " " + kCycle[i % 4] + "\n";
-    return text;
-}
-
 // Numbers of three digits are read, so games past entry 249 load whole; the
 // game ends at the 999 moves the history holds.
 TEST(ScannerNumbers, ReadsThreeDigitNumbersUpToTheLongestGame) {
     resetGame();
-    const std::string file = shuttleFile(300);
+    const std::string file = shuttleFile(300, "long");
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     EXPECT_EQ(game.moveNumber, 300);
 
     resetGame();
-    const std::string longest = shuttleFile(1001);
+    const std::string longest = shuttleFile(1001, "long");
     replaySavedGame(reinterpret_cast<const std::uint8_t*>(longest.data()), longest.size());
     EXPECT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(game.historyTo[kMaxGameMoves], 0);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 // Loading starts from the position before move 1, whatever the game held.
@@ -116,8 +108,8 @@ TEST(ScannerReplay, TakesTheGameBackAndHandsBothSidesToTheUser) {
     EXPECT_EQ(game.sideToMove, kX);
     EXPECT_EQ(game.computerLevel[kO], 0);
     EXPECT_EQ(game.computerLevel[kX], 0);
-    EXPECT_TRUE(testing::countersMatchBoard());
+    EXPECT_TRUE(countersMatchBoard());
 }
 
 }  // namespace
-}  // namespace tulka::savegame_test
+}  // namespace tulka::testing

@@ -12,6 +12,7 @@
 #include "engine/board.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
+#include "support/names.h"
 
 namespace tulka::testing {
 
@@ -83,7 +84,7 @@ inline std::string entryName(const char* table, const char* side, int square) {
     }
     name += '[';
     if (isPlayable(square)) {
-        for (char c : squareName(static_cast<Square>(square))) name += c;
+        name += nameOf(static_cast<Square>(square));
     } else {
         name += std::to_string(square);
     }

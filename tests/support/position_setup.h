@@ -1,5 +1,6 @@
-// Test-only position set-up: a fresh game, edited positions, the counters checked
-// against the board, and byte-exact snapshots of the game record.
+// Test-only position set-up: a fresh game, edited positions (scripted or random), the
+// shuttle game played, the counters checked against the board, and byte-exact
+// snapshots of the game record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,20 +10,28 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 
 #include "engine/blocking.h"
 #include "engine/board.h"
+#include "engine/cell_masks.h"
 #include "engine/game_state.h"
+#include "engine/moves.h"
 #include "engine/pieces.h"
 #include "support/full_scan.h"
+#include "support/names.h"
+#include "support/shuttle_game.h"
+#include "ui/memory_console.h"
 
 namespace tulka::testing {
 
-// Starts every test from the record as the program starts and the start position.
+// Starts every test from the record as the program starts, the start position and a
+// blank in-memory console with no keys queued.
 inline void resetGame() {
     game = GameState{};
     newGame();
+    memory_console::reset();
 }
 
 // Returns success when every table and counter equals its board scan, else the first difference.
@@ -120,9 +129,54 @@ inline ::testing::AssertionResult recordEqualsApartFromMoves(const Snapshot& bef
     return sameBytes(now, before);
 }
 
-// Returns the square of a board name such as "E5".
-constexpr Square at(const char* name) {
-    return static_cast<Square>(22 + 10 * (name[0] - 'A') + (name[1] - '1'));
+// Plays the given number of shuttle moves on from the move at hand, each checked for
+// legality, as the main loop makes them but without drawing.
+inline void playShuttle(int moves) {
+    for (int n = game.moveNumber; moves > 0; ++n, --moves) {
+        const Move move = shuttleMove(n);
+        ASSERT_TRUE(isLegalMove(move.from, move.to)) << "shuttle move " << n;
+        game.currentFrom = move.from;
+        game.currentTo = move.to;
+        playMove();
+        game.historyTo[game.moveNumber] = 0;
+    }
+}
+
+// Returns a random playable square.
+inline Square randomSquare(std::mt19937& rng) {
+    return kCellSquare[std::uniform_int_distribution<int>(0, kPlayableCells - 1)(rng)];
+}
+
+// Edits the position at random squares as the editor could, calling afterEach(i, square)
+// after edit i and stopping at a fatal failure: an empty cell gets a piece or a block, a
+// blocked cell is opened and may get a piece, a piece is removed or flipped.
+template <typename AfterEdit>
+inline void editRandomly(std::mt19937& rng, int edits, AfterEdit afterEach) {
+    for (int i = 0; i < edits; ++i) {
+        const Square s = randomSquare(rng);
+        const CellValue v = game.board[s];
+        const unsigned choice = rng() % 3;
+        if (v == kEmpty) {
+            if (choice == 2)
+                blockCell(s);
+            else
+                placePiece(static_cast<Side>(choice), s);
+        } else if (v == kBlocked) {
+            unblockCell(s);
+            if (choice != 0) placePiece(static_cast<Side>(choice - 1), s);
+        } else if (choice == 0) {
+            removePiece(static_cast<Side>(v - 1), s);
+        } else {
+            flipPiece(static_cast<Side>(2 - v), s);
+        }
+        afterEach(i, s);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// Edits the position at random squares as the editor could.
+inline void editRandomly(std::mt19937& rng, int edits) {
+    editRandomly(rng, edits, [](int, Square) {});
 }
 
 // Edits the position by a script of blank-separated steps, each a mark and a square:
@@ -143,7 +197,7 @@ inline void edit(const std::string& script) {
             removeAllPieces();
             continue;
         }
-        const Square s = at(step.c_str() + 1);
+        const Square s = squareNamed(step.c_str() + 1);
         const CellValue v = game.board[s];
         const bool wantsEmpty = step[0] == 'o' || step[0] == 'x' || step[0] == '#';
         const bool wantsPiece = step[0] == '~';

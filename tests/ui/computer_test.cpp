@@ -26,17 +26,6 @@ int passesBelow(int moveNumber) {
     return passes;
 }
 
-// Plays the given number of moves by jumping E9 and E1 back and forth, as the main loop would.
-void shuffle(int moves) {
-    for (int n = 0; n < moves; ++n) {
-        const int pair = n / 2 % 2;
-        game.currentFrom = n % 2 == 0 ? (pair ? E7 : E9) : (pair ? E3 : E1);
-        game.currentTo = n % 2 == 0 ? (pair ? E9 : E7) : (pair ? E1 : E3);
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
-    }
-}
-
 TEST_F(Computer, SpaceHandsTheSideToMoveOverForItsMove) {
     memory_console::pushKeys({'2', kKeySpace});
     runScript();
@@ -76,7 +65,7 @@ TEST_P(ComputerAgainstComputer, PlaysToTheEndOrMove200) {
 INSTANTIATE_TEST_SUITE_P(Levels, ComputerAgainstComputer, ::testing::Values(1, 2));
 
 TEST_F(Computer, StopsAtMove200AndSpaceThenGivesOneMove) {
-    shuffle(196);
+    playShuttle(196);
     game.computerLevel[kO] = game.computerLevel[kX] = 2;
     runScript();
     EXPECT_EQ(game.moveNumber, 200);
@@ -146,11 +135,6 @@ std::string hex4(Score score) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", score);
     return text;
-}
-
-std::string nameOf(Square square) {
-    const auto name = squareName(square);
-    return {name[0], name[1]};
 }
 
 TEST_F(Computer, AnalysisLineOfALevel3Think) {

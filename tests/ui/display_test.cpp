@@ -11,10 +11,8 @@
 #include "ui/display.h"
 #include "ui/memory_console.h"
 
+namespace tulka::testing {
 namespace {
-
-using namespace tulka;
-using namespace tulka::testing;
 namespace screen = tulka::memory_console;
 
 class Display : public ::testing::Test {
@@ -56,7 +54,7 @@ struct ExpectedScreen {
 
 // Returns the screen column and row of a square's glyph.
 std::pair<int, int> glyphPosition(const char* name) {
-    locateCell(at(name));
+    locateCell(squareNamed(name));
     return {game.cellColumn, game.cellRow};
 }
 
@@ -102,7 +100,7 @@ TEST_F(Display, CellPositionsAndBrackets) {
     };
     for (const auto& [name, position] : cells) EXPECT_EQ(position, glyphPosition(name)) << name;
 
-    locateCell(at("E5"));
+    locateCell(squareNamed("E5"));
     drawBrackets(true);
     EXPECT_EQ('(', screen::charAt(9, 6));
     EXPECT_EQ(')', screen::charAt(11, 6));
@@ -130,8 +128,8 @@ TEST_F(Display, LastMoveField) {
     for (const Case& c : cases) {
         const int slot = c.moveNumber - 1;
         game.moveNumber = c.moveNumber;
-        game.historyFrom[slot] = c.from[0] ? at(c.from) : kNoSquare;
-        game.historyTo[slot] = c.to[0] == '-' ? kPassSquare : at(c.to);
+        game.historyFrom[slot] = squareOf(c.from);
+        game.historyTo[slot] = squareOf(c.to);
         game.historyFlips[slot] = c.flips;
         drawStatus();
         EXPECT_EQ(c.shown, screen::textAt(22, 10, 12));
@@ -156,14 +154,14 @@ TEST_F(Display, ResultShowsWhenTheGameEndsAndGoesWhenTakenBack) {
         resetGame();
         edit(c.script);
         for (int square : kPlayableSquares)
-            if (game.board[square] == kEmpty && square != at("B2")) blockCell(static_cast<Square>(square));
+            if (game.board[square] == kEmpty && square != squareNamed("B2")) blockCell(static_cast<Square>(square));
         const std::string blanks = std::string(15, ' ') + "Z";
         fillRow(4, 33, 60);
         drawStatus();
         EXPECT_EQ(blanks, screen::textAt(33, 4, 16));
 
         game.currentFrom = kNoSquare;
-        game.currentTo = at("B2");
+        game.currentTo = squareNamed("B2");
         playMove();
         ASSERT_TRUE(isGameOver());
         drawStatus();
@@ -189,8 +187,8 @@ TEST_F(Display, BlockedCellShowsHash) {
     EXPECT_EQ('#', screen::charAt(10, 6));
     EXPECT_EQ(kLightGrey, screen::attributeAt(10, 6));
     edit("-E5");
-    locateCell(at("E5"));
-    drawCell(game.board[at("E5")]);
+    locateCell(squareNamed("E5"));
+    drawCell(game.board[squareNamed("E5")]);
     EXPECT_EQ('.', screen::charAt(10, 6));
     EXPECT_EQ(kDarkGrey, screen::attributeAt(10, 6));
 }
@@ -211,8 +209,8 @@ TEST_F(Display, PieceOperationsRedrawTheirCellsOnlyWhileUpdatesAreOn) {
     drawScreen();
     const std::string start = boardArea();
 
-    game.currentFrom = at("C3");
-    game.currentTo = at("E5");
+    game.currentFrom = squareNamed("C3");
+    game.currentTo = squareNamed("E5");
     playMove();  // displayUpdates is 0: nothing is drawn
     EXPECT_EQ(start, boardArea());
     takeBackMove();
@@ -247,8 +245,8 @@ TEST_F(Display, FlashMoveBlinksThreeTimesAndErasesItsBrackets) {
         SCOPED_TRACE(c.name);
         screen::reset();
         for (int row = 1; row <= 12; ++row) fillRow(row, 1, kScreenColumns);
-        game.currentFrom = c.from[0] ? at(c.from) : kNoSquare;
-        game.currentTo = c.to[0] == '-' ? kPassSquare : at(c.to);
+        game.currentFrom = squareOf(c.from);
+        game.currentTo = squareOf(c.to);
         flashMove();
         EXPECT_EQ(600u, screen::clockMillis());
 
@@ -269,8 +267,8 @@ TEST_F(Display, FlashMoveBlinksThreeTimesAndErasesItsBrackets) {
     fillRow(2, 1, 20);
     fillRow(4, 1, 20);
     game.flashMoves = 0;
-    game.currentFrom = at("A1");
-    game.currentTo = at("C3");
+    game.currentFrom = squareNamed("A1");
+    game.currentTo = squareNamed("C3");
     flashMove();
     EXPECT_EQ(0u, screen::clockMillis());
     EXPECT_EQ(std::string(20, 'Z'), screen::textAt(1, 2, 20));
@@ -286,3 +284,4 @@ TEST_F(Display, ErrorBeepIsOneShortLowTone) {
 }
 
 }  // namespace
+}  // namespace tulka::testing

@@ -51,9 +51,7 @@ const SettingLine kSettingLines[] = {
 TEST_F(Guide, EachSettingsKeyShowsAtOnce) {
     for (const SettingLine& line : kSettingLines) {
         SCOPED_TRACE(line.name);
-        startFreshGame();
-        for (KeyValue key : line.keys) memory_console::pushKey(key);
-        runScript();
+        runKeysFromStart(line.keys);
         EXPECT_EQ(settingsRow(line.row), padded(line.shown, 24));
     }
 }

@@ -155,9 +155,7 @@ const SettingCase kSettingCases[] = {
 TEST_F(Input, SettingsKeys) {
     for (const SettingCase& c : kSettingCases) {
         SCOPED_TRACE(c.name);
-        startFreshGame();
-        for (KeyValue key : c.keys) memory_console::pushKey(key);
-        runScript();
+        runKeysFromStart(c.keys);
         EXPECT_EQ(c.setting(), c.expected);
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
         EXPECT_EQ(game.moveNumber, 0);

@@ -15,28 +15,6 @@ namespace {
 
 using LongGame = GameTest;
 
-// The n-th move of a game where O jumps E9-E7 and back and X jumps E1-E3 and back.
-struct Shuffle {
-    Square from;
-    Square to;
-};
-
-Shuffle shuffleMove(int n) {
-    const bool back = n / 2 % 2 == 1;
-    if (n % 2 == 0) return back ? Shuffle{E7, E9} : Shuffle{E9, E7};
-    return back ? Shuffle{E3, E1} : Shuffle{E1, E3};
-}
-
-// Plays shuffle moves as the main loop makes them, without drawing.
-void playShuffle(int moves) {
-    for (int n = game.moveNumber; moves > 0; ++n, --moves) {
-        game.currentFrom = shuffleMove(n).from;
-        game.currentTo = shuffleMove(n).to;
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
-    }
-}
-
 struct Snapshot {
     CellValue board[kBoardCells];
     std::uint8_t moveCount[2];
@@ -61,15 +39,15 @@ bool operator==(const Snapshot& a, const Snapshot& b) { return std::memcmp(&a, &
 TEST_F(LongGame, ThreeHundredMovesByKeysNeverWrap) {
     const Snapshot start = snapshot();
     KeyScript script;
-    for (int n = 0; n < 300; ++n) script.move(shuffleMove(n).from, shuffleMove(n).to);
+    for (int n = 0; n < 300; ++n) script.move(shuttleMove(n).from, shuttleMove(n).to);
     runScript();
     ASSERT_EQ(game.moveNumber, 300);
     for (int n = 0; n < 300; ++n) {
-        ASSERT_EQ(game.historyFrom[n], shuffleMove(n).from) << n;
-        ASSERT_EQ(game.historyTo[n], shuffleMove(n).to) << n;
+        ASSERT_EQ(game.historyFrom[n], shuttleMove(n).from) << n;
+        ASSERT_EQ(game.historyTo[n], shuttleMove(n).to) << n;
     }
     EXPECT_EQ(game.historyTo[300], 0);
-    EXPECT_EQ(memory_console::textAt(22, 10, 12), "300 E3-E1   ");
+    EXPECT_EQ(memory_console::textAt(22, 10, 12), "300 I7-I9   ");
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
     const Snapshot played = snapshot();
 
@@ -102,7 +80,7 @@ void type(const std::string& text) {
 }
 
 TEST_F(LongGame, F2AndF3SaveAndLoadThreeHundredMovesWhole) {
-    playShuffle(300);
+    playShuttle(300);
     const Snapshot played = snapshot();
     const std::string path =
         (std::filesystem::temp_directory_path() / ("tulka-long-game-" + std::to_string(getpid()))).string();
@@ -122,10 +100,10 @@ TEST_F(LongGame, F2AndF3SaveAndLoadThreeHundredMovesWhole) {
 }
 
 TEST_F(LongGame, NoMoveBeyondTheCap) {
-    playShuffle(kMaxGameMoves - 1);
+    playShuttle(kMaxGameMoves - 1);
     KeyScript script;
-    const Shuffle last = shuffleMove(kMaxGameMoves - 1);
-    const Shuffle beyond = shuffleMove(kMaxGameMoves);
+    const Move last = shuttleMove(kMaxGameMoves - 1);
+    const Move beyond = shuttleMove(kMaxGameMoves);
     script.cursor = game.cursorSquare;
     script.move(last.from, last.to);
     runScript();
@@ -154,10 +132,10 @@ TEST_F(LongGame, NoMoveBeyondTheCap) {
 }
 
 TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
-    playShuffle(kMaxGameMoves - 1);
+    playShuttle(kMaxGameMoves - 1);
     KeyScript script;
     script.cursor = game.cursorSquare;
-    const Shuffle last = shuffleMove(kMaxGameMoves - 1);
+    const Move last = shuttleMove(kMaxGameMoves - 1);
     script.move(last.from, last.to);
     runScript();
     ASSERT_EQ(game.moveNumber, kMaxGameMoves);
@@ -166,7 +144,7 @@ TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
     EXPECT_EQ(memory_console::textAt(57, 4, 8), "3 to 3  ");
 
     // Row 12 is shared: a legal move refused, or Space, says why again.
-    const Shuffle beyond = shuffleMove(kMaxGameMoves);
+    const Move beyond = shuttleMove(kMaxGameMoves);
     for (KeyValue key : {kKeyEnter, kKeySpace}) {
         moveCursor(1, 12);
         clearToLineEnd();
@@ -187,10 +165,10 @@ TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
 }
 
 TEST_F(LongGame, WalksOfAFullHistoryStopAtTheCap) {
-    playShuffle(kMaxGameMoves);
+    playShuttle(kMaxGameMoves);
     for (int n = kMaxGameMoves; n < kHistorySlots; ++n) {  // as if every slot held a move
-        game.historyFrom[n] = shuffleMove(n).from;
-        game.historyTo[n] = shuffleMove(n).to;
+        game.historyFrom[n] = shuttleMove(n).from;
+        game.historyTo[n] = shuttleMove(n).to;
     }
     for (KeyValue forward : {kKeyCtrlPgDn, kKeyCtrlRight}) {
         memory_console::pushKeys({kKeyCtrlPgUp, kKeyCtrlPgDn, kKeyCtrlLeft, kKeyCtrlRight, forward});
@@ -221,7 +199,7 @@ TEST_F(LongGame, ADamagedSlotEndsTheRecordedLine) {
     for (const BadSlot& bad : kBadSlots) {
         SCOPED_TRACE(bad.name);
         startFreshGame();
-        playShuffle(6);
+        playShuttle(6);
         memory_console::pushKey(kKeyCtrlPgUp);
         runScript();
         game.historyFrom[4] = bad.from;  // the slot of O's third move

@@ -6,7 +6,7 @@
 #include "ui/keys.h"
 #include "ui/memory_console.h"
 
-namespace tulka {
+namespace tulka::testing {
 namespace {
 
 TEST(MemoryConsole, ReadingPastTheScriptFailsInsteadOfAnsweringEsc) {
@@ -25,4 +25,4 @@ TEST(MemoryConsole, AKeyPushedForTheWaitStaysHiddenFromPolls) {
 }
 
 }  // namespace
-}  // namespace tulka
+}  // namespace tulka::testing

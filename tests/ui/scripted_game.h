@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/game_state.h"
@@ -21,9 +22,7 @@ namespace tulka::testing {
 
 // Starts a fresh game: start position and first screen, as the program starts.
 inline void startFreshGame() {
-    game = GameState{};
-    memory_console::reset();
-    newGame();
+    resetGame();
     drawScreen();
 }
 
@@ -95,6 +94,13 @@ struct KeyScript {
 inline void runScript() {
     memory_console::pushKeyWhenWaitedFor(kKeyEsc);
     mainLoop();
+}
+
+// Runs the main loop over the keys from a fresh game, as a player would type them.
+inline void runKeysFromStart(const std::vector<KeyValue>& keys) {
+    startFreshGame();
+    for (KeyValue key : keys) memory_console::pushKey(key);
+    runScript();
 }
 
 }  // namespace tulka::testing

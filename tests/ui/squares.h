@@ -1,16 +1,19 @@
 // Names for the squares the tests use.
 #pragma once
 
-#include "engine/game_state.h"
+#include "engine/board.h"
 
 namespace tulka::testing {
 
-inline constexpr Square A1 = 22, A2 = 23, A3 = 24, A4 = 25, A5 = 26;
-inline constexpr Square B1 = 32, B2 = 33, B5 = 36;
-inline constexpr Square C3 = 44;
-inline constexpr Square D1 = 52, D3 = 54, D8 = 59;
-inline constexpr Square E1 = 62, E2 = 63, E3 = 64, E5 = 66, E7 = 68, E8 = 69, E9 = 70;
-inline constexpr Square H8 = 99;
-inline constexpr Square I5 = 106, I8 = 109, I9 = 110;
+inline constexpr Square A1 = squareNamed("A1"), A2 = squareNamed("A2"), A3 = squareNamed("A3"),
+                        A4 = squareNamed("A4"), A5 = squareNamed("A5");
+inline constexpr Square B1 = squareNamed("B1"), B2 = squareNamed("B2"), B5 = squareNamed("B5");
+inline constexpr Square C3 = squareNamed("C3");
+inline constexpr Square D1 = squareNamed("D1"), D3 = squareNamed("D3"), D8 = squareNamed("D8");
+inline constexpr Square E1 = squareNamed("E1"), E2 = squareNamed("E2"), E3 = squareNamed("E3"),
+                        E5 = squareNamed("E5"), E7 = squareNamed("E7"), E8 = squareNamed("E8"),
+                        E9 = squareNamed("E9");
+inline constexpr Square H8 = squareNamed("H8");
+inline constexpr Square I5 = squareNamed("I5"), I8 = squareNamed("I8"), I9 = squareNamed("I9");
 
 }  // namespace tulka::testing

@@ -1,5 +1,5 @@
-// Test positions for the computer player: random legal games from the start, optionally
-// after random edits with blocked cells, and moves listed from the board alone.
+// Test positions: random legal games from the start, optionally after random edits with
+// blocked cells, diagrams, and moves listed from the board alone.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +12,10 @@
 #include "engine/moves.h"
 #include "engine/pieces.h"
 #include "support/position_setup.h"
-#include "ui/memory_console.h"
 
-namespace tulka::test {
-
-struct Move {
-    Square from;
-    Square to;
-    bool operator==(const Move&) const = default;
-};
+namespace tulka::testing {
 
 inline constexpr Move kPass{kNoSquare, kPassSquare};
-
-// Returns a fresh record with the start position and a blank in-memory console.
-inline void resetGame() {
-    game = GameState{};
-    newGame();
-    memory_console::reset();
-}
 
 // Returns the side's moves found by looking at the board only, in the search's order:
 // by destination, the grow before the jumps in ring order.
@@ -57,28 +43,6 @@ inline std::vector<Move> legalMoves() {
     std::vector<Move> moves = boardMoves(game.sideToMove);
     if (moves.empty() && !boardMoves(game.sideToMove ^ 1).empty()) moves.push_back(kPass);
     return moves;
-}
-
-// Returns a random playable square.
-inline Square randomSquare(std::mt19937& rng) {
-    return kCellSquare[std::uniform_int_distribution<int>(0, kPlayableCells - 1)(rng)];
-}
-
-// Adds, removes and flips pieces and blocks cells at random, as the editor could.
-inline void editRandomly(std::mt19937& rng, int edits) {
-    for (int i = 0; i < edits; ++i) {
-        const Square square = randomSquare(rng);
-        const CellValue v = game.board[square];
-        const int choice = std::uniform_int_distribution<int>(0, 3)(rng);
-        if (v == kOPiece || v == kXPiece) {
-            if (choice == 0) removePiece(v - 1, square);
-            else flipPiece(static_cast<Side>(2 - v), square);
-        } else if (v == kEmpty) {
-            if (choice == 0) blockCell(square);
-            else placePiece(static_cast<Side>(choice & 1), square);
-        }
-    }
-    syncCellMasks();
 }
 
 // Plays up to the given number of random legal moves; stops early when the game is over.
@@ -115,9 +79,12 @@ inline void setUpDiagram(const char* cells, Side sideToMove) {
 inline void setUpRandomPosition(std::uint32_t seed, int maxMoves) {
     resetGame();
     std::mt19937 rng(seed);
-    if (seed % 3 == 2) editRandomly(rng, std::uniform_int_distribution<int>(4, 24)(rng));
+    if (seed % 3 == 2) {
+        editRandomly(rng, std::uniform_int_distribution<int>(4, 24)(rng));
+        syncCellMasks();
+    }
     playRandomMoves(rng, std::uniform_int_distribution<int>(0, maxMoves)(rng));
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(rng() & 1);
 }
 
-}  // namespace tulka::test
+}  // namespace tulka::testing
