@@ -32,4 +32,10 @@ template <typename Enter, typename Visit>
     return false;
 }
 
+// Visits every legal move of the side as above, with nothing to do per destination.
+template <typename Visit>
+[[gnu::always_inline]] inline bool forEachMove(Side side, Visit&& visit) {
+    return forEachMove(side, [](Square) {}, visit);
+}
+
 }  // namespace tulka

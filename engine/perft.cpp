@@ -63,14 +63,12 @@ std::uint64_t perftBelowTrialMove(int depth) {
             });
         return nodes;
     }
-    forEachMove(
-        side, [](Square) {},
-        [&](Square from, Square to) {
-            g.currentFrom = from;
-            g.currentTo = to;
-            nodes += perftBelowTrialMove(depth);
-            return false;
-        });
+    forEachMove(side, [&](Square from, Square to) {
+        g.currentFrom = from;
+        g.currentTo = to;
+        nodes += perftBelowTrialMove(depth);
+        return false;
+    });
     return nodes;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/move_generation.h"
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
 #include "savegame/save_target.h"
@@ -102,15 +103,10 @@ std::vector<Slot> recordedSlots() {
 void playRandomGame(std::uint32_t seed, int moves) {
     for (int n = 0; n < moves && !isGameOver(); ++n) {
         std::vector<Slot> legal;
-        for (int to = kFirstSquare; to <= kLastSquare; ++to) {
-            if (isLegalGrow(static_cast<Square>(to))) legal.push_back({kNoSquare, static_cast<Square>(to), 0});
-            for (int r : kRingOffsets) {
-                const int from = to - r;
-                if (from >= kFirstSquare && from <= kLastSquare &&
-                    isLegalJump(static_cast<Square>(from), static_cast<Square>(to)))
-                    legal.push_back({static_cast<Square>(from), static_cast<Square>(to), 0});
-            }
-        }
+        forEachMove(game.sideToMove, [&](Square from, Square to) {
+            legal.push_back({from, to, 0});
+            return false;
+        });
         if (legal.empty()) legal.push_back({kNoSquare, kPassSquare, 0});
         seed = seed * 1664525u + 1013904223u;
         const Slot& move = legal[(seed >> 8) % legal.size()];
