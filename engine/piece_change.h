@@ -92,8 +92,12 @@ template <PieceChange C>
         g.moveCount[old] += oldMoves - jumps;
         g.moveCount[side] += newMoves + jumps;
     } else {
-        // Placing counts up by one where removing counts down.
+        // Placing counts up by one where removing counts down. A grow destination comes or
+        // goes where adjacentCount crosses between 0 and 1, an enclosed piece where
+        // openNeighbourCount does; crossed is the value adjacentCount lands on (1 after
+        // placing, 0 after removing) and openNeighbourCount lands on the other.
         constexpr int step = C == PieceChange::kPlace ? 1 : -1;
+        constexpr std::uint8_t crossed = step > 0 ? 1 : 0;
         if (g.openNeighbourCount[square] == 0) g.enclosedCount[side] += step;
         if (g.adjacentCount[kO][square]) g.moveCount[kO] -= step;
         if (g.adjacentCount[kX][square]) g.moveCount[kX] -= step;
@@ -102,11 +106,10 @@ template <PieceChange C>
         forEachOffset<kNeighbourOffsets>([&](int d) {
             const int n = square + d;
             const CellValue v = g.board[n];
-            // The count before a placing, after a removing, is the one that changes the moves.
             g.adjacentCount[side][n] += step;
-            if (g.adjacentCount[side][n] == (step > 0 ? 1 : 0) && v == kEmpty) ownMoves += step;
+            if (g.adjacentCount[side][n] == crossed && v == kEmpty) ownMoves += step;
             g.openNeighbourCount[n] -= step;
-            if (g.openNeighbourCount[n] == (step > 0 ? 0 : 1) && (v == kOPiece || v == kXPiece))
+            if (g.openNeighbourCount[n] == 1 - crossed && (v == kOPiece || v == kXPiece))
                 g.enclosedCount[v - 1] += step;
         });
         forEachOffset<kRingOffsets>([&](int r) {
