@@ -4,6 +4,8 @@
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
+#include "engine/move_generation.h"
+#include "engine/moves.h"
 #include "engine/trial_move.h"
 #include "ui/console.h"
 
@@ -74,26 +76,10 @@ template <bool LastPly, bool WithEnclosed>
     }
 }
 
-// Tries the jump from the square into dest's cell unless it is the stored move. Returns
-// whether it caused a cut-off.
-template <bool LastPly, bool WithEnclosed>
-[[gnu::always_inline]] inline bool tryJump(const NodeMasks& node, const DestinationCounts& dest, Square from,
-                                           std::uint8_t d, Score& alpha, Score beta, Score& best) {
-    GameState& g = game;
-    if (g.bestTo[d] == dest.to && g.bestFrom[d] == from) return false;
-    g.currentFrom = from;
-    g.currentTo = dest.to;
-    return tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best);
-}
-
 // Writes the history slot and currentFlips as making and taking back the last move tried
 // at a last-ply node, which is in currentFrom/currentTo, would have left them.
 [[gnu::always_inline]] inline void recordLastTried() {
-    GameState& g = game;
-    g.currentFlips = flipRecord(g.sideToMove, g.currentTo);
-    g.historyFrom[g.moveNumber] = g.currentFrom;
-    g.historyTo[g.moveNumber] = g.currentTo;
-    g.historyFlips[g.moveNumber] = g.currentFlips;
+    recordMove(flipRecord(game.sideToMove, game.currentTo));
 }
 
 // Returns beta for a node that cut off, recording the move at the last ply.
@@ -103,11 +89,8 @@ template <bool LastPly>
     return beta;
 }
 
-// Returns the value of the node's best move: the stored move first, then every legal move
-// by destination, the grow before the jumps in ring order. The ring offsets run up to
-// -2 and then down from +22, so the sources below the destination come in increasing
-// and those above it in decreasing square order. Only destinations next to an own piece
-// or in the ring of one are visited; at the last ply the counting shared by the moves
+// Returns the value of the node's best move: the stored move first, then every other
+// legal move in the generator's order. At the last ply the counting shared by the moves
 // into a destination is done once.
 template <bool LastPly, bool WithEnclosed>
 [[gnu::always_inline]] inline Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
@@ -131,26 +114,19 @@ template <bool LastPly, bool WithEnclosed>
         }
     }
 
-    const CellMask ownPieces = g.pieceMask[s];
-    for (CellMask targets = moveTargets(s); targets != 0; targets &= targets - 1) {
-        const Square to = lowestSquare(targets);
-        dest.to = to;
-        if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, to);
-        if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
-            g.currentFrom = kNoSquare;
+    const bool cut = forEachMove(
+        s,
+        [&](Square to) __attribute__((always_inline)) {
+            dest.to = to;
+            if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, to);
+        },
+        [&](Square from, Square to) __attribute__((always_inline)) {
+            if (from == storedFrom && to == storedTo) return false;
+            g.currentFrom = from;
             g.currentTo = to;
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
-                return cutOff<LastPly>(beta);
-        }
-        const CellMask sources = kRingMask[to] & ownPieces;
-        const CellMask below = kCellBit[to] - 1;
-        for (CellMask m = sources & below; m != 0; m &= m - 1)
-            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best))
-                return cutOff<LastPly>(beta);
-        for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m))
-            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best))
-                return cutOff<LastPly>(beta);
-    }
+            return tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best);
+        });
+    if (cut) return cutOff<LastPly>(beta);
 
     if constexpr (LastPly) recordLastTried();
     g.currentFrom = g.bestFrom[d] = g.pvFrom[d][d];

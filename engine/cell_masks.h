@@ -72,14 +72,6 @@ inline CellMask moveTargets(Side side) {
     return game.emptyMask & (game.adjacentMask[side] | ringReach(game.pieceMask[side]));
 }
 
-// Moves the cell's bit from the old side's pieces to newSide's, and marks its
-// neighbours as next to newSide.
-inline void turnPieceMasks(Side newSide, Square square) {
-    game.pieceMask[newSide ^ 1] &= ~kCellBit[square];
-    game.pieceMask[newSide] |= kCellBit[square];
-    game.adjacentMask[newSide] |= kNeighbourMask[square];
-}
-
 // Rebuilds the masks from the board and adjacentCount, after cells were written directly.
 void syncCellMasks();
 

@@ -1,7 +1,7 @@
 #include "engine/moves.h"
 
 #include "engine/board.h"
-#include "engine/pieces.h"
+#include "engine/move_making.h"
 
 namespace tulka {
 
@@ -28,45 +28,9 @@ bool isLegalMove(Square from, Square to) {
     return isLegalJump(from, to);
 }
 
-void makeMove() {
-    GameState& g = game;
-    const Side side = g.sideToMove;
-    const Square to = g.currentTo;
-    std::uint8_t flips = 0;
-    if (to != kPassSquare) {
-        if (g.currentFrom != kNoSquare) removePiece(side, g.currentFrom);
-        placePiece(side, to);
-        const CellValue opponent = pieceOf(side ^ 1);
-        int bit = 1;
-        forEachOffset<kNeighbourOffsets>([&](int d) {
-            if (g.board[to + d] == opponent) {
-                flipPiece(side, static_cast<Square>(to + d));
-                flips |= bit;
-            }
-            bit <<= 1;
-        });
-    }
-    g.currentFlips = flips;
-    g.historyFrom[g.moveNumber] = g.currentFrom;
-    g.historyTo[g.moveNumber] = to;
-    g.historyFlips[g.moveNumber] = flips;
-}
+void makeMove() { makeMoveKeeping<kKeepAll>(); }
 
-void unmakeMove() {
-    GameState& g = game;
-    const Side side = g.sideToMove;
-    loadRecordedMove();
-    const Square to = g.currentTo;
-    if (to == kPassSquare) return;
-    if (g.currentFrom != kNoSquare) placePiece(side, g.currentFrom);
-    removePiece(side, to);
-    const std::uint8_t flips = g.currentFlips;
-    int bit = 1;
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        if (flips & bit) flipPiece(side ^ 1, static_cast<Square>(to + d));
-        bit <<= 1;
-    });
-}
+void unmakeMove() { unmakeMoveKeeping<kKeepAll>(); }
 
 }  // namespace tulka
 

@@ -1,6 +1,8 @@
 // Grow, jump and pass moves: legality, make and unmake with the history.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/game_state.h"
 
 namespace tulka {
@@ -20,11 +22,13 @@ bool isGameOver();
 // Returns whether the move (from, to) is legal for the side to move in the position at hand.
 bool isLegalMove(Square from, Square to);
 
-// Loads the move recorded in slot moveNumber into currentFrom, currentTo and currentFlips.
-inline void loadRecordedMove() {
-    game.currentFrom = game.historyFrom[game.moveNumber];
-    game.currentTo = game.historyTo[game.moveNumber];
-    game.currentFlips = game.historyFlips[game.moveNumber];
+// Records the current move with its flip record in slot moveNumber and in currentFlips,
+// as making it leaves them.
+inline void recordMove(std::uint8_t flips) {
+    game.currentFlips = flips;
+    game.historyFrom[game.moveNumber] = game.currentFrom;
+    game.historyTo[game.moveNumber] = game.currentTo;
+    game.historyFlips[game.moveNumber] = flips;
 }
 
 // Makes currentFrom/currentTo for sideToMove and records it in slot moveNumber.

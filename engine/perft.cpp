@@ -2,7 +2,7 @@
 
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
-#include "engine/moves.h"
+#include "engine/move_generation.h"
 #include "engine/trial_move.h"
 
 namespace tulka {
@@ -51,29 +51,24 @@ std::uint64_t perftBelowTrialMove(int depth) {
         g.currentTo = kPassSquare;
         return perftBelowTrialMove(depth);
     }
-    const NodeMasks node = nodeMasks<false, true>(side);
     std::uint64_t nodes = 0;
-    for (CellMask targets = moveTargets(side); targets != 0; targets &= targets - 1) {
-        const Square to = lowestSquare(targets);
-        const bool grows = (g.adjacentMask[side] & kCellBit[to]) != 0;
-        const CellMask sources = kRingMask[to] & g.pieceMask[side];
-        if (depth == 2) {
-            const DestinationCounts dest = destinationCounts<false>(node, to);
-            if (grows) nodes += leavesAfter(node, dest, kNoSquare);
-            for (CellMask m = sources; m != 0; m &= m - 1) nodes += leavesAfter(node, dest, lowestSquare(m));
-            continue;
-        }
-        g.currentTo = to;
-        if (grows) {
-            g.currentFrom = kNoSquare;
-            nodes += perftBelowTrialMove(depth);
-        }
-        for (CellMask m = sources; m != 0; m &= m - 1) {
-            g.currentFrom = lowestSquare(m);
-            g.currentTo = to;
-            nodes += perftBelowTrialMove(depth);
-        }
+    if (depth == 2) {
+        const NodeMasks node = nodeMasks<false, true>(side);
+        DestinationCounts dest{};
+        forEachMove(
+            side, [&](Square to) __attribute__((always_inline)) { dest = destinationCounts<false>(node, to); },
+            [&](Square from, Square) __attribute__((always_inline)) {
+                nodes += leavesAfter(node, dest, from);
+                return false;
+            });
+        return nodes;
     }
+    forEachMove(side, [&](Square from, Square to) {
+        g.currentFrom = from;
+        g.currentTo = to;
+        nodes += perftBelowTrialMove(depth);
+        return false;
+    });
     return nodes;
 }
 
