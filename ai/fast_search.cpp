@@ -1,0 +1,433 @@
+// The game's search. Values are kept as score - 0x8000, so negation is plain minus.
+#include "ai/fast_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "ai/last_ply_score.h"
+#include "ai/think.h"
+#include "ai/transposition_table.h"
+#include "ai/zobrist.h"
+#include "engine/board.h"
+#include "engine/cell_masks.h"
+#include "engine/counts_after_move.h"
+#include "engine/trial_move.h"
+
+namespace tulka {
+
+std::uint64_t fastSearchNodes = 0;
+
+namespace {
+
+constexpr int kInfinity = 0x8000;
+constexpr int kMaxMoves = 256;
+// The thread that runs think polls the console once per this many nodes.
+constexpr std::uint32_t kNodesPerPoll = 2048;
+
+struct Move {
+    Square from, to;
+    bool operator==(const Move&) const = default;
+};
+
+struct OrderedMove {
+    Move move;
+    std::uint32_t rank;
+};
+
+// What each search thread keeps for itself: its node count and its ordering tables.
+struct SearchThread {
+    std::uint64_t nodes;
+    std::uint32_t pollCountdown;
+    bool pollsConsole;
+    Move killer[kMaxSearchPlies + 1][2];
+    // Indexed by side, destination and the source's ring index (12 for a grow).
+    std::uint32_t history[2][kBoardCells][13];
+};
+
+constinit thread_local SearchThread self{};
+
+std::atomic<bool> stopRequested{false};
+bool interrupted = false;
+PositionKey flagKey = 0;
+int threadCount = 0;
+std::vector<std::thread> helpers;
+std::atomic<std::uint64_t> helperNodes{0};
+GameState snapshot;
+
+// Returns the index of the ring offset from the destination to the source, 12 for a grow.
+constexpr std::array<std::uint8_t, 45> kRingIndex = [] {
+    std::array<std::uint8_t, 45> index{};
+    index.fill(12);
+    for (int i = 0; i < 12; ++i) index[22 - kRingOffsets[i]] = static_cast<std::uint8_t>(i);
+    return index;
+}();
+
+std::uint32_t& historyOf(Side s, Move m) {
+    return self.history[s][m.to][m.from == kNoSquare ? 12 : kRingIndex[22 + m.from - m.to]];
+}
+
+int toValue(Score score) { return static_cast<int>(score) - 0x8000; }
+Score toScore(int value) { return static_cast<Score>(value + 0x8000); }
+
+// Returns whether the search must give up: the main thread looks at the console now and then.
+bool mustStop() {
+    if (self.pollsConsole && --self.pollCountdown == 0) {
+        self.pollCountdown = kNodesPerPoll;
+        if (keyWaitingDuringThink()) {
+            interrupted = true;
+            stopRequested.store(true, std::memory_order_relaxed);
+        }
+    }
+    return stopRequested.load(std::memory_order_relaxed);
+}
+
+// Returns the key after the move just made by the side to move, from the key before it.
+PositionKey keyAfterMove(PositionKey key) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    key ^= kXToMoveKey;
+    if (g.currentTo == kPassSquare) return key;
+    key ^= kPieceKey[s][g.currentTo];
+    if (g.currentFrom != kNoSquare) key ^= kPieceKey[s][g.currentFrom];
+    int bit = 1;
+    for (int d : kNeighbourOffsets) {
+        if (g.currentFlips & bit) key ^= kPieceKey[0][g.currentTo + d] ^ kPieceKey[1][g.currentTo + d];
+        bit <<= 1;
+    }
+    return key;
+}
+
+// Returns the static value, for the side that has just moved, of the position on the board.
+int staticValue() {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    return toValue(lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
+                                g.enclosedCount[s], g.enclosedCount[o]));
+}
+
+// Returns whether the other side keeps a move whatever move is made: seven of its pieces
+// reach two or more empty cells, and a move flips at most six and fills one cell.
+bool otherSideKeepsAMove() {
+    const GameState& g = game;
+    int mobile = 0;
+    for (CellMask m = g.pieceMask[g.sideToMove ^ 1]; m != 0; m &= m - 1) {
+        const Square p = lowestSquare(m);
+        const CellMask reach = (kNeighbourMask[p] | kRingMask[p]) & g.emptyMask;
+        if ((reach & (reach - 1)) != 0 && ++mobile == 7) return true;
+    }
+    return false;
+}
+
+int searchNode(int d, int alpha, int beta, PositionKey key, int ply);
+
+// Returns the value, for the side that made it, of the move just made at a node of depth d;
+// childKey is the key of the position it left.
+int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
+    GameState& g = game;
+    if (d == 0 || (g.moveCount[kO] == 0 && g.moveCount[kX] == 0)) return staticValue();
+    g.sideToMove ^= 1;
+    ++g.moveNumber;
+    const int v = -searchNode(d - 1, -beta, -alpha, childKey, ply + 1);
+    --g.moveNumber;
+    g.sideToMove ^= 1;
+    return v;
+}
+
+// Returns the value of the current move for the side to move: made, valued and taken back.
+int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
+    ++self.nodes;
+    SavedCounters saved;
+    makeTrialMove(saved);
+    const int v = valueAfterMove(d, alpha, beta, keyAfterMove(key), ply);
+    unmakeTrialMove(saved);
+    return v;
+}
+
+// Returns the best static value of the moves at the last ply (fail-soft), counted without
+// making them. Destinations go by flips, most first; once a move's best possible value
+// cannot beat alpha or the best so far, it is not counted.
+int lastPlyNode(int alpha, int beta) {
+    GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const CellMask own = g.pieceMask[s];
+    const CellMask other = g.pieceMask[o];
+    CellMask byFlips[7] = {};
+    for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1) {
+        const Square to = lowestSquare(m);
+        byFlips[countCells(kNeighbourMask[to] & other)] |= m & -m;
+    }
+    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
+        const Square to = lowestSquare(m);
+        if (kRingMask[to] & own) byFlips[countCells(kNeighbourMask[to] & other)] |= m & -m;
+    }
+    const bool bounded = otherSideKeepsAMove();
+    const int margin = g.pieceCount[s] - g.pieceCount[o];
+    // The high term can also gain from enclosed pieces with both flags set in variant 0.
+    const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
+    const int enclosedBase = enclosedInHigh ? g.enclosedCount[s] - g.enclosedCount[o] + 7 : 0;
+    int best = -kInfinity;
+    int unexplored = -kInfinity;  // the highest bound of a move left uncounted
+    auto boundOf = [&](int flips, bool grow) {
+        int high = margin + grow + 2 * flips;
+        if (enclosedInHigh) high += enclosedBase + flips + (grow ? 0 : 6);
+        return 256 * high + 255;
+    };
+    auto score = [&](Square from, Square to) {
+        ++self.nodes;
+        const CountsAfterMove a = g.phaseFlag ? countsAfterMove<true>(s, from, to)
+                                              : countsAfterMove<false>(s, from, to);
+        return toValue(lastPlyScore(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
+                                    a.ownEnclosed, a.otherEnclosed));
+    };
+    for (int flips = 6; flips >= 0; --flips) {
+        for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            if (g.adjacentCount[s][to] != 0) {
+                const int bound = boundOf(flips, true);
+                if (bounded && bound <= std::max(alpha, best)) {
+                    unexplored = std::max(unexplored, bound);
+                } else {
+                    best = std::max(best, score(kNoSquare, to));
+                    if (best >= beta) return best;
+                }
+            }
+            CellMask sources = kRingMask[to] & own;
+            if (sources == 0) continue;
+            const int bound = boundOf(flips, false);
+            if (bounded && bound <= std::max(alpha, best)) {
+                unexplored = std::max(unexplored, bound);
+                continue;
+            }
+            for (; sources != 0; sources &= sources - 1) {
+                best = std::max(best, score(lowestSquare(sources), to));
+                if (best >= beta) return best;
+            }
+        }
+    }
+    return std::max(best, unexplored);
+}
+
+// Returns the node's moves in the order they are tried: the table's move, the killers,
+// then by flips, most first, and by history.
+int orderMoves(OrderedMove* list, Move tableMove, int ply) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const CellMask own = g.pieceMask[s];
+    const CellMask other = g.pieceMask[s ^ 1];
+    int count = 0;
+    auto add = [&](Move m, std::uint32_t flipsRank) {
+        std::uint32_t rank = flipsRank << 24 | std::min<std::uint32_t>(historyOf(s, m), 0xFFFFFF);
+        if (m == self.killer[ply][0]) rank = 0xFE000000u;
+        else if (m == self.killer[ply][1]) rank = 0xFD000000u;
+        if (m == tableMove) rank = 0xFFFFFFFFu;
+        list[count++] = {m, rank};
+    };
+    for (CellMask m = g.emptyMask; m != 0; m &= m - 1) {
+        const Square to = lowestSquare(m);
+        const CellMask sources = kRingMask[to] & own;
+        const bool grow = g.adjacentCount[s][to] != 0;
+        if (!grow && sources == 0) continue;
+        const std::uint32_t flips = static_cast<std::uint32_t>(countCells(kNeighbourMask[to] & other));
+        if (grow) add({kNoSquare, to}, 2 * flips + 1);
+        for (CellMask r = sources; r != 0; r &= r - 1) add({lowestSquare(r), to}, 2 * flips);
+    }
+    return count;
+}
+
+// Returns the value of the position for the side to move at depth d (fail-soft: at most
+// alpha when no move beats alpha, at least beta after a cut-off, otherwise exact).
+int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
+    GameState& g = game;
+    if (mustStop()) return 0;
+    if (g.moveCount[g.sideToMove] == 0) {
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        return tryMove(d, alpha, beta, key, ply);
+    }
+    if (d == 0) return lastPlyNode(alpha, beta);
+
+    const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
+    if (stored.bound == Bound::exact) return stored.value;
+    if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
+    if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
+
+    OrderedMove list[kMaxMoves];
+    const int count = orderMoves(list, {stored.from, stored.to}, ply);
+    const int alphaAtStart = alpha;
+    int best = -kInfinity;
+    Move bestMove{kNoSquare, kNoSquare};
+    for (int i = 0; i < count; ++i) {
+        auto pick = std::max_element(list + i, list + count,
+                                     [](const OrderedMove& a, const OrderedMove& b) { return a.rank < b.rank; });
+        std::swap(list[i], *pick);
+        const Move move = list[i].move;
+        g.currentFrom = move.from;
+        g.currentTo = move.to;
+        int v;
+        if (i == 0) {
+            v = tryMove(d, alpha, beta, key, ply);
+        } else {
+            ++self.nodes;
+            SavedCounters saved;
+            makeTrialMove(saved);
+            const PositionKey childKey = keyAfterMove(key);
+            v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
+            if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
+            unmakeTrialMove(saved);
+        }
+        if (stopRequested.load(std::memory_order_relaxed)) return 0;
+        if (v > best) {
+            best = v;
+            bestMove = move;
+            if (v > alpha) alpha = v;
+            if (alpha >= beta) {
+                if (!(move == self.killer[ply][0])) {
+                    self.killer[ply][1] = self.killer[ply][0];
+                    self.killer[ply][0] = move;
+                }
+                historyOf(g.sideToMove, move) += static_cast<std::uint32_t>(d * d);
+                break;
+            }
+        }
+    }
+    const Bound bound = best <= alphaAtStart ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
+    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
+                     bestMove.to});
+    return best;
+}
+
+// Returns the root's moves in the reference order: the stored move when it is legal here,
+// then by destination the grow before the jumps in ring order, without the stored move twice.
+int rootMoves(Move* list, Move stored) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    int count = 0;
+    if (g.board[stored.to] == kEmpty &&
+        (stored.from == kNoSquare ? g.adjacentCount[s][stored.to] != 0 : g.board[stored.from] == pieceOf(s)))
+        list[count++] = stored;
+    const CellMask own = g.pieceMask[s];
+    for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
+        const Square to = lowestSquare(empty);
+        auto add = [&](Square from) {
+            if (!(Move{from, to} == stored)) list[count++] = {from, to};
+        };
+        if (g.adjacentCount[s][to] != 0) add(kNoSquare);
+        const CellMask sources = kRingMask[to] & own;
+        const CellMask below = kCellBit[to] - 1;
+        for (CellMask m = sources & below; m != 0; m &= m - 1) add(lowestSquare(m));
+        for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m)) add(highestSquare(m));
+    }
+    return count;
+}
+
+// Returns the root's value at depth d, the first move of the highest exact value being
+// left in currentFrom/currentTo. A helper thread starts at another move of the list.
+int rootNode(int d, Move stored, int firstIndex) {
+    GameState& g = game;
+    const PositionKey key = positionKey() ^ flagKey;
+    if (g.moveCount[g.sideToMove] == 0) {
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        const int v = tryMove(d, -kInfinity, kInfinity, key, 0);
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        return v;
+    }
+    Move list[kMaxMoves];
+    const int count = rootMoves(list, stored);
+    if (firstIndex > 0) std::rotate(list, list + firstIndex % count, list + count);
+    int best = -kInfinity;
+    Move bestMove{kNoSquare, kNoSquare};
+    for (int i = 0; i < count; ++i) {
+        g.currentFrom = list[i].from;
+        g.currentTo = list[i].to;
+        ++self.nodes;
+        SavedCounters saved;
+        makeTrialMove(saved);
+        const PositionKey childKey = keyAfterMove(key);
+        int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
+                       : valueAfterMove(d, best, best + 1, childKey, 0);
+        if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
+        unmakeTrialMove(saved);
+        if (stopRequested.load(std::memory_order_relaxed)) break;
+        if (i == 0 || v > best) {
+            best = v;
+            bestMove = list[i];
+        }
+    }
+    g.currentFrom = bestMove.from;
+    g.currentTo = bestMove.to;
+    return best;
+}
+
+// Runs a helper thread: the iterations of the think on its own copy of the position, each
+// starting at a different root move, so that it fills the shared table ahead of the main thread.
+void runHelper(int index, std::uint8_t levels) {
+    game = snapshot;
+    self.nodes = 0;
+    self.pollsConsole = false;
+    for (int d = 0; d < levels && !stopRequested.load(std::memory_order_relaxed); ++d) {
+        rootNode(d, {kNoSquare, kNoSquare}, index + d);
+        helperNodes += self.nodes;
+        self.nodes = 0;
+    }
+}
+
+}  // namespace
+
+PositionKey positionKey() {
+    const GameState& g = game;
+    PositionKey key = g.sideToMove == kX ? kXToMoveKey : 0;
+    for (Square square : kCellSquare) {
+        if (g.board[square] == kOPiece || g.board[square] == kXPiece) key ^= kPieceKey[g.board[square] - 1][square];
+        if (g.board[square] == kBlocked) key ^= kBlockedKey[square];
+    }
+    return key;
+}
+
+void setSearchThreads(int threads) { threadCount = std::max(threads, 1); }
+
+int searchThreads() {
+    if (threadCount == 0) threadCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    return threadCount;
+}
+
+void beginFastThink(std::uint8_t levels) {
+    const GameState& g = game;
+    flagKey = (g.phaseFlag ? kPhaseKey : 0) ^ (g.variantFlag ? kVariantKey : 0);
+    stopRequested.store(false);
+    interrupted = false;
+    self.nodes = 0;
+    self.pollsConsole = true;
+    self.pollCountdown = kNodesPerPoll;
+    transpositionTableBytes();
+    snapshot = game;
+    const int count = searchThreads() - 1;
+    helperNodes = 0;
+    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, i + 1, levels);
+}
+
+void endFastThink() {
+    stopRequested.store(true);
+    for (std::thread& helper : helpers) helper.join();
+    helpers.clear();
+    fastSearchNodes = self.nodes + helperNodes;
+}
+
+Score fastRootSearch() {
+    GameState& g = game;
+    const std::uint8_t d = g.remainingDepth;
+    const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]}, 0);
+    g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
+    g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
+    fastSearchNodes = self.nodes + helperNodes;
+    return toScore(v);
+}
+
+bool fastSearchInterrupted() { return interrupted; }
+
+}  // namespace tulka
