@@ -25,6 +25,7 @@ constexpr int kInfinity = 0x8000;
 constexpr int kMaxMoves = 256;
 // The thread that runs think polls the console once per this many nodes.
 constexpr std::uint32_t kNodesPerPoll = 2048;
+constexpr int kPickedMoves = 3;
 
 struct Move {
     Square from, to;
@@ -261,9 +262,12 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     int best = -kInfinity;
     Move bestMove{kNoSquare, kNoSquare};
     for (int i = 0; i < count; ++i) {
-        auto pick = std::max_element(list + i, list + count,
-                                     [](const OrderedMove& a, const OrderedMove& b) { return a.rank < b.rank; });
-        std::swap(list[i], *pick);
+        // The first moves usually decide the node: pick them one by one, then sort the rest.
+        auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
+        if (i < kPickedMoves)
+            std::swap(list[i], *std::min_element(list + i, list + count, higher));
+        else if (i == kPickedMoves)
+            std::sort(list + i, list + count, higher);
         const Move move = list[i].move;
         g.currentFrom = move.from;
         g.currentTo = move.to;

@@ -122,7 +122,7 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    reserveTranspositionTable(megabytes);
+    if (thinkSearch == SearchKind::game) reserveTranspositionTable(megabytes);
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     const long long us = timedThink(level);
     for (int k = 0; iterations && k < thinkIterationCount; ++k) {

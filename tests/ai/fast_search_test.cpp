@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "ai/bench_positions.h"
@@ -77,19 +78,16 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
         {"X passes at the root", kBenchPositions[3].diagram, kX, 5},
         {"O to move, X passes inside", kBenchPositions[3].diagram, kO, 5},
         {"finished game", "ooooooooooooooooooooooooooooooxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", kO, 3},
-        {"one move for O",
-         "o####"
-         "######"
-         "#######"
-         "########"
-         ".........", kO, 5},
+        {"one move for O", "o.###########################################################", kO, 5},
         {"crowded board", "oxoxo.xoxoxo.xoxoxo.xoxox.oxoxo.xoxox.oxoxo.xoxox.oxo.xoxox", kO, 4},
         {"crowded board, blocked cells", "oxoxo.xoxoxo.x#xox..xoxox.oxoxo..#xox.oxoxo.xoxox.oxo.xoxox", kX, 4},
     };
     for (const Case& c : cases) {
         for (int variant = 0; variant < 2; ++variant) {
             SCOPED_TRACE(::testing::Message() << c.what << ", variant " << variant);
-            test::setUpDiagram(c.diagram, c.sideToMove);
+            std::string cells(c.diagram);
+            cells.resize(kPlayableCells, '.');
+            test::setUpDiagram(cells.c_str(), c.sideToMove);
             game.computerVariant[c.sideToMove] = static_cast<std::uint8_t>(variant);
             expectSameIterations(c.level);
         }
