@@ -396,8 +396,9 @@ PositionKey positionKey() {
 void setSearchThreads(int threads) { threadCount = std::max(threads, 1); }
 
 int searchThreads() {
-    if (threadCount == 0) threadCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-    return threadCount;
+    // Measured: helper threads do not pay yet on this board (level 8 of a middle game takes
+    // the same time with 1, 2 and 4 threads), so one thread unless asked for more.
+    return std::max(threadCount, 1);
 }
 
 void beginFastThink(std::uint8_t levels) {
