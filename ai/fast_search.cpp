@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai/last_ply_bounds.h"
 #include "ai/last_ply_score.h"
 #include "ai/think.h"
 #include "ai/transposition_table.h"
@@ -122,6 +123,25 @@ bool otherSideKeepsAMove() {
     return false;
 }
 
+// Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
+// the other side's pieces around every cell at once in three bit planes.
+void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
+    const GameState& g = game;
+    CellMask destinations = g.emptyMask & g.adjacentMask[s];
+    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
+        if (kRingMask[lowestSquare(m)] & g.pieceMask[s]) destinations |= m & -m;
+    CellMask ones = 0, twos = 0, fours = 0;
+    for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+        const CellMask around = kNeighbourMask[lowestSquare(m)] & destinations;
+        const CellMask carry = ones & around;
+        ones ^= around;
+        fours |= twos & carry;
+        twos ^= carry;
+    }
+    for (int k = 0; k < 7; ++k)
+        byFlips[k] = destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
+}
+
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply);
 
 // Returns the value, for the side that made it, of the move just made at a node of depth d;
@@ -148,35 +168,42 @@ int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
 }
 
 // Returns the best static value of the moves at the last ply (fail-soft), counted without
-// making them. Destinations go by flips, most first; once a move's best possible value
-// cannot beat alpha or the best so far, it is not counted.
+// making them. A bound from the largest possible flip count first fails the whole node low;
+// otherwise destinations go by flips, most first, and a move whose best possible value
+// cannot beat alpha or the best so far is not counted. The bounds hold only while the
+// other side keeps a move, as the won and finished scores lie above every static score.
 int lastPlyNode(int alpha, int beta) {
     GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
     const CellMask own = g.pieceMask[s];
-    const CellMask other = g.pieceMask[o];
-    CellMask byFlips[7] = {};
-    for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1) {
-        const Square to = lowestSquare(m);
-        byFlips[countCells(kNeighbourMask[to] & other)] |= m & -m;
-    }
-    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
-        const Square to = lowestSquare(m);
-        if (kRingMask[to] & own) byFlips[countCells(kNeighbourMask[to] & other)] |= m & -m;
-    }
-    const bool bounded = otherSideKeepsAMove();
     const int margin = g.pieceCount[s] - g.pieceCount[o];
     // The high term can also gain from enclosed pieces with both flags set in variant 0.
     const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
-    const int enclosedBase = enclosedInHigh ? g.enclosedCount[s] - g.enclosedCount[o] + 7 : 0;
-    int best = -kInfinity;
-    int unexplored = -kInfinity;  // the highest bound of a move left uncounted
+    const bool enclosedLow = g.phaseFlag && g.variantFlag;
+    const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o] + 7;
+    const int mobility = g.moveCount[s] - g.moveCount[o];
     auto boundOf = [&](int flips, bool grow) {
         int high = margin + grow + 2 * flips;
         if (enclosedInHigh) high += enclosedBase + flips + (grow ? 0 : 6);
-        return 256 * high + 255;
+        const int low = enclosedLow ? enclosedBase + flips + (grow ? 0 : 6)
+                                    : mobility + mobilityGainBound(flips, !grow);
+        return 256 * high + std::min(low, 255);
     };
+    const int mostFlips = std::min<int>(6, g.pieceCount[o]);
+    // Whether the other side keeps a move, worked out only when a bound is to be used.
+    int keeps = g.moveCount[o] > otherMovesLossBound(mostFlips) ? 1 : -1;
+    auto keepsAMove = [&] {
+        if (keeps < 0) keeps = otherSideKeepsAMove() ? 1 : 0;
+        return keeps == 1;
+    };
+    const int nodeBound = std::max(boundOf(mostFlips, true), boundOf(mostFlips, false));
+    if (nodeBound <= alpha && keepsAMove()) return nodeBound;
+
+    CellMask byFlips[7];
+    destinationsByFlips(s, byFlips);
+    int best = -kInfinity;
+    int unexplored = -kInfinity;  // the highest bound of a move left uncounted
     auto score = [&](Square from, Square to) {
         ++self.nodes;
         const CountsAfterMove a = g.phaseFlag ? countsAfterMove<true>(s, from, to)
@@ -189,7 +216,7 @@ int lastPlyNode(int alpha, int beta) {
             const Square to = lowestSquare(m);
             if (g.adjacentCount[s][to] != 0) {
                 const int bound = boundOf(flips, true);
-                if (bounded && bound <= std::max(alpha, best)) {
+                if (bound <= std::max(alpha, best) && keepsAMove()) {
                     unexplored = std::max(unexplored, bound);
                 } else {
                     best = std::max(best, score(kNoSquare, to));
@@ -199,7 +226,7 @@ int lastPlyNode(int alpha, int beta) {
             CellMask sources = kRingMask[to] & own;
             if (sources == 0) continue;
             const int bound = boundOf(flips, false);
-            if (bounded && bound <= std::max(alpha, best)) {
+            if (bound <= std::max(alpha, best) && keepsAMove()) {
                 unexplored = std::max(unexplored, bound);
                 continue;
             }
