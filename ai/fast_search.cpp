@@ -167,12 +167,21 @@ int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
     return v;
 }
 
+// Returns whether a move kept from another position is legal here.
+bool isLegalHere(Move move) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    if (g.board[move.to] != kEmpty) return false;
+    if (move.from == kNoSquare) return g.adjacentCount[s][move.to] != 0;
+    return (g.pieceMask[s] & kRingMask[move.to] & kCellBit[move.from]) != 0;
+}
+
 // Returns the best static value of the moves at the last ply (fail-soft), counted without
 // making them. A bound from the largest possible flip count first fails the whole node low;
 // otherwise destinations go by flips, most first, and a move whose best possible value
 // cannot beat alpha or the best so far is not counted. The bounds hold only while the
 // other side keeps a move, as the won and finished scores lie above every static score.
-int lastPlyNode(int alpha, int beta) {
+int lastPlyNode(int alpha, int beta, int ply) {
     GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
@@ -200,8 +209,6 @@ int lastPlyNode(int alpha, int beta) {
     const int nodeBound = std::max(boundOf(mostFlips, true), boundOf(mostFlips, false));
     if (nodeBound <= alpha && keepsAMove()) return nodeBound;
 
-    CellMask byFlips[7];
-    destinationsByFlips(s, byFlips);
     int best = -kInfinity;
     int unexplored = -kInfinity;  // the highest bound of a move left uncounted
     auto score = [&](Square from, Square to) {
@@ -211,6 +218,22 @@ int lastPlyNode(int alpha, int beta) {
         return toValue(lastPlyScore(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
                                     a.ownEnclosed, a.otherEnclosed));
     };
+    // The reply that cut off at a sibling often cuts off here too: it is counted first.
+    const Move killer = self.killer[ply][0];
+    const bool killerLegal = isLegalHere(killer);
+    if (killerLegal) {
+        best = score(killer.from, killer.to);
+        if (best >= beta) return best;
+    }
+    auto cutsOff = [&](Square from, Square to) {
+        if (killerLegal && killer == Move{from, to}) return false;
+        best = std::max(best, score(from, to));
+        if (best < beta) return false;
+        self.killer[ply][0] = {from, to};
+        return true;
+    };
+    CellMask byFlips[7];
+    destinationsByFlips(s, byFlips);
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
@@ -219,8 +242,7 @@ int lastPlyNode(int alpha, int beta) {
                 if (bound <= std::max(alpha, best) && keepsAMove()) {
                     unexplored = std::max(unexplored, bound);
                 } else {
-                    best = std::max(best, score(kNoSquare, to));
-                    if (best >= beta) return best;
+                    if (cutsOff(kNoSquare, to)) return best;
                 }
             }
             CellMask sources = kRingMask[to] & own;
@@ -231,8 +253,7 @@ int lastPlyNode(int alpha, int beta) {
                 continue;
             }
             for (; sources != 0; sources &= sources - 1) {
-                best = std::max(best, score(lowestSquare(sources), to));
-                if (best >= beta) return best;
+                if (cutsOff(lowestSquare(sources), to)) return best;
             }
         }
     }
@@ -276,7 +297,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         g.currentTo = kPassSquare;
         return tryMove(d, alpha, beta, key, ply);
     }
-    if (d == 0) return lastPlyNode(alpha, beta);
+    if (d == 0) return lastPlyNode(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
