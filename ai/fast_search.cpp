@@ -144,6 +144,15 @@ void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
 
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply);
 
+// Makes the current move as a trial move, working out enclosed pieces only where the
+// evaluation reads them.
+void makeTrial(SavedCounters& saved) {
+    if (game.phaseFlag)
+        makeTrialMove<true>(saved);
+    else
+        makeTrialMove<false>(saved);
+}
+
 // Returns the value, for the side that made it, of the move just made at a node of depth d;
 // childKey is the key of the position it left.
 int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
@@ -161,7 +170,7 @@ int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
 int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
     ++self.nodes;
     SavedCounters saved;
-    makeTrialMove(saved);
+    makeTrial(saved);
     const int v = valueAfterMove(d, alpha, beta, keyAfterMove(key), ply);
     unmakeTrialMove(saved);
     return v;
@@ -172,24 +181,25 @@ bool isLegalHere(Move move) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     if (g.board[move.to] != kEmpty) return false;
-    if (move.from == kNoSquare) return g.adjacentCount[s][move.to] != 0;
+    if (move.from == kNoSquare) return (g.adjacentMask[s] & kCellBit[move.to]) != 0;
     return (g.pieceMask[s] & kRingMask[move.to] & kCellBit[move.from]) != 0;
 }
 
 // Returns the best static value of the moves at the last ply (fail-soft), counted without
 // making them. A bound from the largest possible flip count first fails the whole node low;
-// otherwise destinations go by flips, most first, and a move whose best possible value
-// cannot beat alpha or the best so far is not counted. The bounds hold only while the
-// other side keeps a move, as the won and finished scores lie above every static score.
+// then the reply that cut off at a sibling is counted, then the destinations by flips, most
+// first, and a move whose best possible value cannot beat alpha or the best so far is not
+// counted. The bounds hold only while the other side keeps a move, as the won and
+// finished scores lie above every static score.
+template <bool WithEnclosed>
 int lastPlyNode(int alpha, int beta, int ply) {
     GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
-    const CellMask own = g.pieceMask[s];
     const int margin = g.pieceCount[s] - g.pieceCount[o];
     // The high term can also gain from enclosed pieces with both flags set in variant 0.
-    const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
-    const bool enclosedLow = g.phaseFlag && g.variantFlag;
+    const bool enclosedInHigh = WithEnclosed && !g.variantFlag;
+    const bool enclosedLow = WithEnclosed && g.variantFlag;
     const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o] + 7;
     const int mobility = g.moveCount[s] - g.moveCount[o];
     auto boundOf = [&](int flips, bool grow) {
@@ -209,51 +219,48 @@ int lastPlyNode(int alpha, int beta, int ply) {
     const int nodeBound = std::max(boundOf(mostFlips, true), boundOf(mostFlips, false));
     if (nodeBound <= alpha && keepsAMove()) return nodeBound;
 
+    auto valueOf = [&](const CountsAfterMove& a) {
+        ++self.nodes;
+        return toValue(lastPlyScore<WithEnclosed>(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
+                                                  a.ownEnclosed, a.otherEnclosed));
+    };
     int best = -kInfinity;
     int unexplored = -kInfinity;  // the highest bound of a move left uncounted
-    auto score = [&](Square from, Square to) {
-        ++self.nodes;
-        const CountsAfterMove a = g.phaseFlag ? countsAfterMove<true>(s, from, to)
-                                              : countsAfterMove<false>(s, from, to);
-        return toValue(lastPlyScore(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
-                                    a.ownEnclosed, a.otherEnclosed));
-    };
     // The reply that cut off at a sibling often cuts off here too: it is counted first.
     const Move killer = self.killer[ply][0];
     const bool killerLegal = isLegalHere(killer);
     if (killerLegal) {
-        best = score(killer.from, killer.to);
+        best = valueOf(countsAfterMove<WithEnclosed>(s, killer.from, killer.to));
         if (best >= beta) return best;
     }
-    auto cutsOff = [&](Square from, Square to) {
-        if (killerLegal && killer == Move{from, to}) return false;
-        best = std::max(best, score(from, to));
+    auto cutsOff = [&](Move move, int value) {
+        best = std::max(best, value);
         if (best < beta) return false;
-        self.killer[ply][0] = {from, to};
+        self.killer[ply][0] = move;
         return true;
     };
+    const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
-            if (g.adjacentCount[s][to] != 0) {
-                const int bound = boundOf(flips, true);
-                if (bound <= std::max(alpha, best) && keepsAMove()) {
-                    unexplored = std::max(unexplored, bound);
-                } else {
-                    if (cutsOff(kNoSquare, to)) return best;
-                }
-            }
-            CellMask sources = kRingMask[to] & own;
-            if (sources == 0) continue;
-            const int bound = boundOf(flips, false);
-            if (bound <= std::max(alpha, best) && keepsAMove()) {
-                unexplored = std::max(unexplored, bound);
-                continue;
-            }
+            const bool growBounded = boundOf(flips, true) <= std::max(alpha, best) && keepsAMove();
+            const bool jumpsBounded = boundOf(flips, false) <= std::max(alpha, best) && keepsAMove();
+            const bool grows = (node.ownAdjacent & (m & -m)) != 0;
+            CellMask sources = kRingMask[to] & node.own;
+            if (grows && growBounded) unexplored = std::max(unexplored, boundOf(flips, true));
+            if (sources != 0 && jumpsBounded) unexplored = std::max(unexplored, boundOf(flips, false));
+            if ((!grows || growBounded) && (sources == 0 || jumpsBounded)) continue;
+            const DestinationCounts dest = destinationCounts<WithEnclosed>(node, to);
+            if (grows && !growBounded && !(killerLegal && killer == Move{kNoSquare, to}) &&
+                cutsOff({kNoSquare, to}, valueOf(countsAfterGrow<WithEnclosed>(dest))))
+                return best;
+            if (jumpsBounded) continue;
             for (; sources != 0; sources &= sources - 1) {
-                if (cutsOff(lowestSquare(sources), to)) return best;
+                const Square from = lowestSquare(sources);
+                if (killerLegal && killer == Move{from, to}) continue;
+                if (cutsOff({from, to}, valueOf(countsAfterJump<WithEnclosed>(node, dest, from)))) return best;
             }
         }
     }
@@ -278,7 +285,7 @@ int orderMoves(OrderedMove* list, Move tableMove, int ply) {
     for (CellMask m = g.emptyMask; m != 0; m &= m - 1) {
         const Square to = lowestSquare(m);
         const CellMask sources = kRingMask[to] & own;
-        const bool grow = g.adjacentCount[s][to] != 0;
+        const bool grow = (g.adjacentMask[s] & kCellBit[to]) != 0;
         if (!grow && sources == 0) continue;
         const std::uint32_t flips = static_cast<std::uint32_t>(countCells(kNeighbourMask[to] & other));
         if (grow) add({kNoSquare, to}, 2 * flips + 1);
@@ -297,7 +304,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         g.currentTo = kPassSquare;
         return tryMove(d, alpha, beta, key, ply);
     }
-    if (d == 0) return lastPlyNode(alpha, beta, ply);
+    if (d == 0) return g.phaseFlag ? lastPlyNode<true>(alpha, beta, ply) : lastPlyNode<false>(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
@@ -325,7 +332,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         } else {
             ++self.nodes;
             SavedCounters saved;
-            makeTrialMove(saved);
+            makeTrial(saved);
             const PositionKey childKey = keyAfterMove(key);
             v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
             if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
@@ -359,7 +366,7 @@ int rootMoves(Move* list, Move stored) {
     const Side s = g.sideToMove;
     int count = 0;
     if (g.board[stored.to] == kEmpty &&
-        (stored.from == kNoSquare ? g.adjacentCount[s][stored.to] != 0 : g.board[stored.from] == pieceOf(s)))
+        (stored.from == kNoSquare ? (g.adjacentMask[s] & kCellBit[stored.to]) != 0 : g.board[stored.from] == pieceOf(s)))
         list[count++] = stored;
     const CellMask own = g.pieceMask[s];
     for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
@@ -367,7 +374,7 @@ int rootMoves(Move* list, Move stored) {
         auto add = [&](Square from) {
             if (!(Move{from, to} == stored)) list[count++] = {from, to};
         };
-        if (g.adjacentCount[s][to] != 0) add(kNoSquare);
+        if (g.adjacentMask[s] & kCellBit[to]) add(kNoSquare);
         const CellMask sources = kRingMask[to] & own;
         const CellMask below = kCellBit[to] - 1;
         for (CellMask m = sources & below; m != 0; m &= m - 1) add(lowestSquare(m));
@@ -399,7 +406,7 @@ int rootNode(int d, Move stored, int firstIndex) {
         g.currentTo = list[i].to;
         ++self.nodes;
         SavedCounters saved;
-        makeTrialMove(saved);
+        makeTrial(saved);
         const PositionKey childKey = keyAfterMove(key);
         int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
                        : valueAfterMove(d, best, best + 1, childKey, 0);

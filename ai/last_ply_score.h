@@ -13,7 +13,9 @@ inline constexpr Score kWonBase = 0xFFC0;
 inline constexpr Score kLostBase = 0x0040;
 
 // Returns the score for the side that has just moved ("own") of the position with these
-// counters: a finished game first, then the lost and won shortcuts, then the static terms.
+// counters: a finished game first, then the lost and won shortcuts, then the static terms,
+// the enclosed pieces only counting WithEnclosed (phaseFlag set).
+template <bool WithEnclosed>
 inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves,
                           int ownEnclosed, int otherEnclosed) {
     const GameState& g = game;
@@ -29,10 +31,18 @@ inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int othe
     if (ownMoves == 0 && openCells - ownPieces > ownPieces)
         return static_cast<Score>(kLostBase + margin);
     const int mobility = ownMoves - otherMoves;
-    if (g.phaseFlag == 0) return static_cast<Score>(kEvenScore + 256 * margin + mobility);
+    if constexpr (!WithEnclosed) return static_cast<Score>(kEvenScore + 256 * margin + mobility);
     const int enclosed = ownEnclosed - otherEnclosed;
     if (g.variantFlag == 1) return static_cast<Score>(kEvenScore + 256 * margin + enclosed);
     return static_cast<Score>(kEvenScore + 256 * (margin + enclosed) + mobility);
+}
+
+// Returns the score as above in the phase that phaseFlag gives.
+inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves, int ownEnclosed,
+                          int otherEnclosed) {
+    if (game.phaseFlag)
+        return lastPlyScore<true>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
+    return lastPlyScore<false>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
 }
 
 }  // namespace tulka

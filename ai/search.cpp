@@ -16,37 +16,11 @@ namespace {
 // Nodes with at least this many plies below them give up once a key is waiting.
 constexpr std::uint8_t kInterruptibleDepth = 3;
 
-// Returns the score of the current move at the last ply, counted without making it; the
-// history slot and currentFlips are written as makeMove and unmakeMove would leave them.
-// Kept out of line so that the counting is inlined here once rather than at every call.
-[[gnu::noinline]] Score lastPlyMoveScore() {
+// Records the node's move in currentFrom/currentTo as its best when it scored v above best:
+// into the PV row and, on a cut-off, as the stored move. Returns whether it cut off.
+[[gnu::always_inline]] inline bool recordScore(Score v, std::uint8_t d, Score& alpha, Score beta,
+                                               Score& best) {
     GameState& g = game;
-    const Side s = g.sideToMove;
-    const CountsAfterMove after = g.phaseFlag ? countsAfterMove<true>(s, g.currentFrom, g.currentTo)
-                                              : countsAfterMove<false>(s, g.currentFrom, g.currentTo);
-    g.currentFlips = after.flips;
-    g.historyFrom[g.moveNumber] = g.currentFrom;
-    g.historyTo[g.moveNumber] = g.currentTo;
-    g.historyFlips[g.moveNumber] = after.flips;
-    return lastPlyScore(after.ownPieces, after.otherPieces, after.ownMoves, after.otherMoves,
-                        after.ownEnclosed, after.otherEnclosed);
-}
-
-// Scores the current move and records it as the node's best move when it beats best.
-// Returns whether it caused a cut-off.
-template <bool LastPly>
-inline bool tryMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
-    GameState& g = game;
-    ++searchNodes;
-    Score v;
-    if constexpr (LastPly) {
-        v = lastPlyMoveScore();
-    } else {
-        SavedCounters saved;
-        makeTrialMove(saved);
-        v = scoreAfterMove(alpha, beta);
-        unmakeTrialMove(saved);
-    }
     if (v <= best) return false;
     for (int i = 0; i < d; ++i) {
         g.pvFrom[d][i] = g.pvFrom[d - 1][i];
@@ -64,59 +38,137 @@ inline bool tryMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     return false;
 }
 
-// Tries the jump from the square to the destination unless it is the stored move.
-// Returns whether it caused a cut-off.
-template <bool LastPly>
-inline bool tryJump(Square from, Square to, std::uint8_t d, Score& alpha, Score beta, Score& best) {
+// Makes the current move, scores it one ply deeper and takes it back. Returns whether it
+// caused a cut-off.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
+    ++searchNodes;
+    SavedCounters saved;
+    makeTrialMove<WithEnclosed>(saved);
+    const Score v = scoreAfterMove(alpha, beta);
+    unmakeTrialMove(saved);
+    return recordScore(v, d, alpha, beta, best);
+}
+
+// Returns the score of a last-ply move from the counters it would leave.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline Score scoreOf(const CountsAfterMove& after) {
+    return lastPlyScore<WithEnclosed>(after.ownPieces, after.otherPieces, after.ownMoves, after.otherMoves,
+                                      after.ownEnclosed, after.otherEnclosed);
+}
+
+// Scores the current move, counted without making it at the last ply. Returns whether it
+// caused a cut-off.
+template <bool LastPly, bool WithEnclosed>
+[[gnu::always_inline]] inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest,
+                                           std::uint8_t d, Score& alpha, Score beta, Score& best) {
+    if constexpr (LastPly) {
+        ++searchNodes;
+        const Square from = game.currentFrom;
+        const CountsAfterMove after = from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
+                                                        : countsAfterJump<WithEnclosed>(node, dest, from);
+        const Score v = scoreOf<WithEnclosed>(after);
+        return recordScore(v, d, alpha, beta, best);
+    } else {
+        return tryTrialMove<WithEnclosed>(d, alpha, beta, best);
+    }
+}
+
+// Tries the jump from the square into dest's cell unless it is the stored move. Returns
+// whether it caused a cut-off.
+template <bool LastPly, bool WithEnclosed>
+[[gnu::always_inline]] inline bool tryJump(const NodeMasks& node, const DestinationCounts& dest, Square from,
+                                           std::uint8_t d, Score& alpha, Score beta, Score& best) {
     GameState& g = game;
-    if (g.bestTo[d] == to && g.bestFrom[d] == from) return false;
+    if (g.bestTo[d] == dest.to && g.bestFrom[d] == from) return false;
     g.currentFrom = from;
-    g.currentTo = to;
-    return tryMove<LastPly>(d, alpha, beta, best);
+    g.currentTo = dest.to;
+    return tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best);
+}
+
+// Writes the history slot and currentFlips as making and taking back the last move tried
+// at a last-ply node, which is in currentFrom/currentTo, would have left them.
+[[gnu::always_inline]] inline void recordLastTried() {
+    GameState& g = game;
+    g.currentFlips = flipRecord(g.sideToMove, g.currentTo);
+    g.historyFrom[g.moveNumber] = g.currentFrom;
+    g.historyTo[g.moveNumber] = g.currentTo;
+    g.historyFlips[g.moveNumber] = g.currentFlips;
+}
+
+// Returns beta for a node that cut off, recording the move at the last ply.
+template <bool LastPly>
+[[gnu::always_inline]] inline Score cutOff(Score beta) {
+    if constexpr (LastPly) recordLastTried();
+    return beta;
 }
 
 // Returns the value of the node's best move: the stored move first, then every legal move
 // by destination, the grow before the jumps in ring order. The ring offsets run up to
 // -2 and then down from +22, so the sources below the destination come in increasing
-// and those above it in decreasing square order.
-template <bool LastPly>
-Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
+// and those above it in decreasing square order. Only destinations next to an own piece
+// or in the ring of one are visited; at the last ply the counting shared by the moves
+// into a destination is done once.
+template <bool LastPly, bool WithEnclosed>
+[[gnu::always_inline]] inline Score searchMoves(std::uint8_t d, Score alpha, Score beta) {
     GameState& g = game;
     const Side s = g.sideToMove;
     Score best = 0;
     const Square storedFrom = g.bestFrom[d];
     const Square storedTo = g.bestTo[d];
-    const CellValue own = pieceOf(s);
+    NodeMasks node{};
+    if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
+    DestinationCounts dest{};
     if (g.board[storedTo] == kEmpty) {
-        const bool legal = storedFrom == kNoSquare ? g.adjacentCount[s][storedTo] != 0
-                                                   : g.board[storedFrom] == own;
+        const bool legal = storedFrom == kNoSquare ? (g.adjacentMask[s] & kCellBit[storedTo]) != 0
+                                                   : g.board[storedFrom] == pieceOf(s);
         if (legal) {
             g.currentFrom = storedFrom;
             g.currentTo = storedTo;
-            if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
+            if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
+            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
         }
     }
 
     const CellMask ownPieces = g.pieceMask[s];
-    for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
-        const Square to = lowestSquare(empty);
-        if (g.adjacentCount[s][to] != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
+    for (CellMask targets = moveTargets(s); targets != 0; targets &= targets - 1) {
+        const Square to = lowestSquare(targets);
+        dest.to = to;
+        if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, to);
+        if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !(storedTo == to && storedFrom == kNoSquare)) {
             g.currentFrom = kNoSquare;
             g.currentTo = to;
-            if (tryMove<LastPly>(d, alpha, beta, best)) return beta;
+            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
         }
         const CellMask sources = kRingMask[to] & ownPieces;
-        if (sources == 0) continue;
         const CellMask below = kCellBit[to] - 1;
         for (CellMask m = sources & below; m != 0; m &= m - 1)
-            if (tryJump<LastPly>(lowestSquare(m), to, d, alpha, beta, best)) return beta;
+            if (tryJump<LastPly, WithEnclosed>(node, dest, lowestSquare(m), d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
         for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m))
-            if (tryJump<LastPly>(highestSquare(m), to, d, alpha, beta, best)) return beta;
+            if (tryJump<LastPly, WithEnclosed>(node, dest, highestSquare(m), d, alpha, beta, best))
+                return cutOff<LastPly>(beta);
     }
 
+    if constexpr (LastPly) recordLastTried();
     g.currentFrom = g.bestFrom[d] = g.pvFrom[d][d];
     g.currentTo = g.bestTo[d] = g.pvTo[d][d];
     return best;
+}
+
+// Return the node's value with the evaluation's phase fixed, each built for processors
+// with and without popcount.
+[[gnu::target_clones("default", "popcnt")]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha,
+                                                                      Score beta) {
+    return d == 0 ? searchMoves<true, false>(d, alpha, beta)
+                  : searchMoves<false, false>(d, alpha, beta);
+}
+
+[[gnu::target_clones("default", "popcnt")]] Score searchWithEnclosed(std::uint8_t d, Score alpha,
+                                                                   Score beta) {
+    return d == 0 ? searchMoves<true, true>(d, alpha, beta) : searchMoves<false, true>(d, alpha, beta);
 }
 
 }  // namespace
@@ -131,9 +183,9 @@ Score search(Score alpha, Score beta) {
         g.currentTo = kPassSquare;
         Score best = 0;
         Score passAlpha = alpha;
-        return tryMove<false>(d, passAlpha, beta, best) ? beta : best;
+        return tryTrialMove<true>(d, passAlpha, beta, best) ? beta : best;
     }
-    return d == 0 ? searchMoves<true>(d, alpha, beta) : searchMoves<false>(d, alpha, beta);
+    return g.phaseFlag ? searchWithEnclosed(d, alpha, beta) : searchWithoutEnclosed(d, alpha, beta);
 }
 
 }  // namespace tulka

@@ -9,6 +9,7 @@
 #include "engine/cell_masks.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/display_guide.h"
 
 namespace tulka {
 
@@ -16,10 +17,12 @@ Score thinkScore = 0;
 SearchKind thinkSearch = SearchKind::game;
 IterationResult thinkIterations[kMaxSearchPlies] = {};
 int thinkIterationCount = 0;
+ThinkProgress thinkProgress;
 
 namespace {
 
 constexpr int kAnalysisRow = 12;
+constexpr std::uint64_t kThinkingLineMillis = 250;
 
 // Returns the score as O sees it, as the analysis line shows every score.
 Score inOViewOf(Score score) {
@@ -62,7 +65,11 @@ void deepen(std::uint8_t levels) {
     }
     while (g.remainingDepth < levels) {
         const std::uint8_t depth = g.remainingDepth;
-        if (g.showAnalysis) printFormatted(" %d", depth + 1);
+        noteIterationStart(depth);
+        if (g.showAnalysis) {
+            moveCursor(column, kAnalysisRow);  // the thinking line may have moved the cursor
+            printFormatted(" %d", depth + 1);
+        }
         for (int i = 0; i < depth; ++i) {
             g.bestFrom[i + 1] = g.pvFrom[depth - 1][i];
             g.bestTo[i + 1] = g.pvTo[depth - 1][i];
@@ -90,7 +97,21 @@ void deepen(std::uint8_t levels) {
 
 }  // namespace
 
-bool keyWaitingDuringThink() { return keyWaiting(); }
+void noteIterationStart(std::uint8_t depth) {
+    thinkProgress.depth = static_cast<std::uint8_t>(depth + 1);
+    if (depth != 0) return;
+    thinkProgress.startMillis = thinkProgress.drawnMillis = clockMillis();
+}
+
+bool keyWaitingDuringThink() {
+    const std::uint64_t now = clockMillis();
+    if (now - thinkProgress.drawnMillis >= kThinkingLineMillis) {
+        thinkProgress.drawnMillis = now;
+        thinkProgress.shown = true;
+        drawThinkingLine(thinkProgress.depth, (now - thinkProgress.startMillis) / 1000);
+    }
+    return keyWaiting();
+}
 
 std::uint64_t thinkNodes() { return thinkSearch == SearchKind::reference ? searchNodes : fastSearchNodes; }
 

@@ -29,7 +29,22 @@ extern int thinkIterationCount;
 // Returns the trial moves of the last think, over all its threads.
 std::uint64_t thinkNodes();
 
-// Returns whether a key is waiting, without taking it: the one place a think polls the console.
+// What the thinking line shows: the depth being searched and when the think began.
+// An iteration driver sets it through noteIterationStart; the key poll draws from it.
+struct ThinkProgress {
+    std::uint64_t startMillis = 0;
+    std::uint64_t drawnMillis = 0;  // when the line was last drawn, or the think began
+    std::uint8_t depth = 0;
+    bool shown = false;
+};
+
+extern ThinkProgress thinkProgress;
+
+// Records that an iteration searching depth + 1 plies begins; depth 0 also starts the clock.
+void noteIterationStart(std::uint8_t depth);
+
+// Returns whether a key is waiting, without taking it: the one place a think polls the
+// console, which also keeps the thinking line up to date at a bounded rate.
 bool keyWaitingDuringThink();
 
 // Returns the value of the position right after a trial move, for the side that made it.

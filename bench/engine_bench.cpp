@@ -7,6 +7,7 @@
 #include "engine/moves.h"
 #include "engine/perft.h"
 #include "engine/pieces.h"
+#include "engine/trial_move.h"
 
 namespace {
 
@@ -24,9 +25,11 @@ void setUpMiddleGame() {
     for (const char* name : {"B4", "D2", "E4", "F5", "G6", "G8", "D6", "H7"}) placePiece(kX, square(name));
 }
 
-// Times making and taking back one move of the middle game, which must capture as given.
+// Times making and taking back one move of the middle game, which must capture as given:
+// with makeMove/unmakeMove, or as the search's trial move.
 void makeUnmakePair(benchmark::State& state, const char* from, const char* to, std::uint8_t flips) {
     setUpMiddleGame();
+    const bool trial = state.range(0) != 0;
     const Square fromSquare = from[0] ? square(from) : kNoSquare;
     const Square toSquare = square(to);
     game.currentFrom = fromSquare;
@@ -37,11 +40,18 @@ void makeUnmakePair(benchmark::State& state, const char* from, const char* to, s
         state.SkipWithError("the move does not capture what it should");
         return;
     }
+    state.SetLabel(trial ? "trial" : "plain");
     for (auto _ : state) {
         game.currentFrom = fromSquare;
         game.currentTo = toSquare;
-        makeMove();
-        unmakeMove();
+        if (trial) {
+            SavedCounters saved;
+            makeTrialMove<false>(saved);
+            unmakeTrialMove(saved);
+        } else {
+            makeMove();
+            unmakeMove();
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -50,13 +60,12 @@ void growCapturingOne(benchmark::State& state) { makeUnmakePair(state, "", "E6",
 void jumpCapturingTwo(benchmark::State& state) { makeUnmakePair(state, "H5", "F4", 0b100010); }
 void growCapturingNone(benchmark::State& state) { makeUnmakePair(state, "", "B1", 0); }
 
-// Times perft 5 from the start position, reporting leaves per second.
-void perftFiveFromStart(benchmark::State& state) {
-    game = GameState{};
-    newGame();
+// Times perft at the depth from the position the set-up leaves, reporting leaves per second.
+void perftFrom(benchmark::State& state, void (*setUp)(), int depth) {
+    setUp();
     std::uint64_t leaves = 0;
     for (auto _ : state) {
-        leaves = perft(5);
+        leaves = perft(depth);
         benchmark::DoNotOptimize(leaves);
     }
     state.counters["leaves"] = static_cast<double>(leaves);
@@ -65,9 +74,18 @@ void perftFiveFromStart(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * leaves));
 }
 
-BENCHMARK(growCapturingNone);
-BENCHMARK(growCapturingOne);
-BENCHMARK(jumpCapturingTwo);
+void setUpStart() {
+    game = GameState{};
+    newGame();
+}
+
+void perftFiveFromStart(benchmark::State& state) { perftFrom(state, setUpStart, 5); }
+void perftFourFromMiddleGame(benchmark::State& state) { perftFrom(state, setUpMiddleGame, 4); }
+
+BENCHMARK(growCapturingNone)->Arg(0)->Arg(1);
+BENCHMARK(growCapturingOne)->Arg(0)->Arg(1);
+BENCHMARK(jumpCapturingTwo)->Arg(0)->Arg(1);
 BENCHMARK(perftFiveFromStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(perftFourFromMiddleGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

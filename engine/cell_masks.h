@@ -44,13 +44,12 @@ constexpr std::array<CellMask, kBoardCells> offsetMasks() {
 inline constexpr std::array<CellMask, kBoardCells> kNeighbourMask = offsetMasks<kNeighbourOffsets>();
 inline constexpr std::array<CellMask, kBoardCells> kRingMask = offsetMasks<kRingOffsets>();
 
-// Returns the number of cells in the mask (no machine popcount instruction is assumed).
-constexpr int countCells(CellMask mask) {
-    mask = mask - ((mask >> 1) & 0x5555555555555555ULL);
-    mask = (mask & 0x3333333333333333ULL) + ((mask >> 2) & 0x3333333333333333ULL);
-    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((mask * 0x0101010101010101ULL) >> 56);
-}
+// The mask of all 61 playable cells.
+inline constexpr CellMask kPlayableMask = (CellMask{1} << kPlayableCells) - 1;
+
+// Returns the number of cells in the mask: one instruction inside the functions also
+// built for processors with popcount (target_clones), a library call elsewhere.
+constexpr int countCells(CellMask mask) { return __builtin_popcountll(mask); }
 
 // Returns the square of the lowest cell in a non-empty mask.
 inline Square lowestSquare(CellMask mask) { return kCellSquare[__builtin_ctzll(mask)]; }
@@ -60,6 +59,18 @@ inline CellMask highestBit(CellMask mask) { return CellMask{1} << (63 - __builti
 
 // Returns the square of the highest cell in a non-empty mask.
 inline Square highestSquare(CellMask mask) { return kCellSquare[63 - __builtin_clzll(mask)]; }
+
+// Returns the cells in the second ring of any of the pieces: where they can jump to.
+inline CellMask ringReach(CellMask pieces) {
+    CellMask reach = 0;
+    for (CellMask m = pieces; m != 0; m &= m - 1) reach |= kRingMask[lowestSquare(m)];
+    return reach;
+}
+
+// Returns the empty cells that the side can move to, by a grow or a jump.
+inline CellMask moveTargets(Side side) {
+    return game.emptyMask & (game.adjacentMask[side] | ringReach(game.pieceMask[side]));
+}
 
 // Moves the cell's bit from the old side's pieces to newSide's, and marks its
 // neighbours as next to newSide.

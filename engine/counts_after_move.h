@@ -1,5 +1,7 @@
-// The counters a move would leave, worked out from the tables and the cell masks
-// without making it: the search scores its last-ply moves this way.
+// The counters a move would leave, worked out from the board's cell masks alone
+// without making it: the search scores its last-ply moves this way. The work is
+// split three ways so a node can share it: what depends on the position only
+// (NodeMasks), on the destination only (DestinationCounts), and on the source.
 #pragma once
 
 #include <cstdint>
@@ -18,91 +20,194 @@ struct CountsAfterMove {
     std::uint8_t flips;  // the flip record makeMove would write
 };
 
+// What every move of the side in the position at hand shares.
+struct NodeMasks {
+    Side side;
+    CellMask own, other, empty;
+    CellMask ownAdjacent;       // cells next to an own piece
+    CellMask soleOwnNeighbour;  // cells next to exactly one own piece (those a jump reads)
+    CellMask enclosed;          // pieces with no open neighbour (those a jump reads), WithEnclosed
+    int ownGrows, otherGrows;   // grow destinations of each side
+};
+
+// What every move of the side into one destination shares; the counts are the grow's.
+struct DestinationCounts {
+    Square to;
+    CellMask flipped;       // the opponent pieces next to to
+    CellMask otherAfter;    // the opponent's pieces once they are flipped
+    CellMask gained;        // cells next to to or to a flipped piece: next to the mover after
+    CellMask ownAfter;      // the mover's pieces after the grow
+    CellMask sealedAround;  // pieces next to to whose only open neighbour is to
+    int ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed;
+};
+
+// Returns the masks every move of the side shares; the masks that only jumps read are
+// filled in for the whole board (Board) or only around the one source square of a jump.
+template <bool WithEnclosed, bool Board>
+[[gnu::always_inline]] inline NodeMasks nodeMasks(Side s, Square from = kNoSquare) {
+    const GameState& g = game;
+    NodeMasks node;
+    node.side = s;
+    node.own = g.pieceMask[s];
+    node.other = g.pieceMask[s ^ 1];
+    node.empty = g.emptyMask;
+    node.ownAdjacent = g.adjacentMask[s];
+    node.ownGrows = countCells(g.adjacentMask[s] & node.empty);
+    node.otherGrows = countCells(g.adjacentMask[s ^ 1] & node.empty);
+    const CellMask pieces = node.own | node.other;
+    node.soleOwnNeighbour = 0;
+    node.enclosed = 0;
+    if constexpr (Board) {
+        CellMask twice = 0;
+        CellMask once = 0;
+        for (CellMask m = node.own; m != 0; m &= m - 1) {
+            const CellMask around = kNeighbourMask[lowestSquare(m)];
+            twice |= once & around;
+            once |= around;
+        }
+        node.soleOwnNeighbour = once & ~twice;
+        if constexpr (WithEnclosed) {
+            CellMask touchesOpen = 0;
+            for (CellMask m = kPlayableMask & ~pieces; m != 0; m &= m - 1)
+                touchesOpen |= kNeighbourMask[lowestSquare(m)];
+            node.enclosed = pieces & ~touchesOpen;
+        }
+    } else {
+        const CellMask fromBit = kCellBit[from];
+        for (CellMask m = kNeighbourMask[from]; m != 0; m &= m - 1)
+            if ((kNeighbourMask[lowestSquare(m)] & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
+        if constexpr (WithEnclosed) {
+            for (CellMask m = (kNeighbourMask[from] | fromBit) & pieces; m != 0; m &= m - 1)
+                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0)
+                    node.enclosed |= m & -m;
+        }
+    }
+    return node;
+}
+
+// Returns the counters after the side's grow to the empty cell to, and the shared part of
+// every jump into it. Jump moves are pairs (piece, empty cell in its ring); only pairs
+// with a changed cell change: the mover gains to's and the flipped pieces' empty ring
+// cells and loses the jumps of its pieces into to; the other side loses the flipped
+// pieces' jumps and its jumps into to.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline DestinationCounts destinationCounts(const NodeMasks& node, Square to) {
+    const GameState& g = game;
+    const Side s = node.side;
+    DestinationCounts dest;
+    dest.to = to;
+    const CellMask toBit = kCellBit[to];
+    const CellMask around = kNeighbourMask[to];
+    dest.flipped = around & node.other;
+    dest.otherAfter = node.other & ~dest.flipped;
+    dest.ownAfter = node.own | dest.flipped | toBit;
+    const CellMask emptyAfter = node.empty & ~toBit;
+
+    int flippedRingEmpty = 0;
+    CellMask flippedNeighbours = 0;
+    for (CellMask m = dest.flipped; m != 0; m &= m - 1) {
+        const Square p = lowestSquare(m);
+        flippedRingEmpty += countCells(kRingMask[p] & node.empty);
+        flippedNeighbours |= kNeighbourMask[p];
+    }
+    dest.gained = around | flippedNeighbours;
+    const CellMask ringOfTo = kRingMask[to];
+    const int jumpsOwn =
+        countCells(ringOfTo & node.empty) + flippedRingEmpty - countCells(ringOfTo & node.own);
+    const int jumpsOther = -flippedRingEmpty - countCells(ringOfTo & node.other);
+
+    // An empty cell stays the opponent's grow destination while an unflipped opponent
+    // piece is next to it; only the flipped pieces' neighbours can lose that.
+    CellMask otherAdjacent = g.adjacentMask[s ^ 1];
+    for (CellMask m = flippedNeighbours & emptyAfter & otherAdjacent; m != 0; m &= m - 1)
+        if ((kNeighbourMask[lowestSquare(m)] & dest.otherAfter) == 0) otherAdjacent &= ~(m & -m);
+    const int growsOwn = countCells((node.ownAdjacent | dest.gained) & emptyAfter) - node.ownGrows;
+    const int growsOther = countCells(otherAdjacent & emptyAfter) - node.otherGrows;
+
+    const int flippedCount = countCells(dest.flipped);
+    dest.ownPieces = g.pieceCount[s] + 1 + flippedCount;
+    dest.otherPieces = g.pieceCount[s ^ 1] - flippedCount;
+    dest.ownMoves = g.moveCount[s] + jumpsOwn + growsOwn;
+    dest.otherMoves = g.moveCount[s ^ 1] + jumpsOther + growsOther;
+
+    // Enclosed pieces: filling to seals the pieces around it whose last open cell it was,
+    // all of them the mover's once flipped, and to itself when it has no open neighbour.
+    dest.ownEnclosed = g.enclosedCount[s];
+    dest.otherEnclosed = g.enclosedCount[s ^ 1];
+    dest.sealedAround = 0;
+    if constexpr (WithEnclosed) {
+        const CellMask open = kPlayableMask & ~(node.own | node.other);
+        for (CellMask m = around & ~open; m != 0; m &= m - 1)
+            if ((kNeighbourMask[lowestSquare(m)] & open) == toBit) dest.sealedAround |= m & -m;
+        dest.ownEnclosed += ((around & open) == 0) + countCells(dest.sealedAround);
+    }
+    return dest;
+}
+
+// Returns the counters after the grow whose shared part is dest.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline CountsAfterMove countsAfterGrow(const DestinationCounts& dest) {
+    return {static_cast<std::uint8_t>(dest.ownPieces),   static_cast<std::uint8_t>(dest.otherPieces),
+            static_cast<std::uint8_t>(dest.ownMoves),    static_cast<std::uint8_t>(dest.otherMoves),
+            static_cast<std::uint8_t>(dest.ownEnclosed), static_cast<std::uint8_t>(dest.otherEnclosed),
+            0};
+}
+
+// Returns the counters after the jump from the own piece on from into dest's cell. Beyond
+// the grow it gains the pair (to, from) and the jumps into from of the pieces around it,
+// and loses from's own jumps (to among them, which the grow's count of jumps into to has
+// taken off once already: hence the 2); the other side gains its jumps into from. The
+// cell from becomes a grow destination of each side still next to it.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline CountsAfterMove countsAfterJump(const NodeMasks& node,
+                                                              const DestinationCounts& dest, Square from) {
+    const CellMask fromBit = kCellBit[from];
+    const CellMask ringOfFrom = kRingMask[from];
+    const CellMask aroundFrom = kNeighbourMask[from];
+    const CellMask lostOwn = aroundFrom & node.soleOwnNeighbour & node.empty & ~dest.gained;
+    const int ownMoves = dest.ownMoves + 2 + countCells(ringOfFrom & (node.own | dest.flipped)) -
+                         countCells(ringOfFrom & node.empty) - countCells(lostOwn) +
+                         ((fromBit & (node.ownAdjacent | dest.gained)) != 0);
+    const int otherMoves =
+        dest.otherMoves + countCells(ringOfFrom & dest.otherAfter) + ((aroundFrom & dest.otherAfter) != 0);
+
+    // Emptying from opens its neighbours: those enclosed and not next to to are freed,
+    // and the pieces next to both keep their open count.
+    int ownEnclosed = dest.ownEnclosed;
+    int otherEnclosed = dest.otherEnclosed;
+    if constexpr (WithEnclosed) {
+        const CellMask freed = ((aroundFrom & ~kNeighbourMask[dest.to]) | fromBit) & node.enclosed;
+        ownEnclosed -= countCells(dest.sealedAround & aroundFrom) + countCells(freed & node.own);
+        otherEnclosed -= countCells(freed & node.other);
+    }
+    return {static_cast<std::uint8_t>(dest.ownPieces - 1), static_cast<std::uint8_t>(dest.otherPieces),
+            static_cast<std::uint8_t>(ownMoves),           static_cast<std::uint8_t>(otherMoves),
+            static_cast<std::uint8_t>(ownEnclosed),        static_cast<std::uint8_t>(otherEnclosed),
+            0};
+}
+
+// Returns the flip record makeMove would write for the side's move to the cell.
+inline std::uint8_t flipRecord(Side s, Square to) {
+    const CellValue opponent = pieceOf(s ^ 1);
+    std::uint8_t flips = 0;
+    int bit = 1;
+    forEachOffset<kNeighbourOffsets>([&](int d) {
+        if (game.board[to + d] == opponent) flips |= bit;
+        bit <<= 1;
+    });
+    return flips;
+}
+
 // Returns the counters makeMove would leave after the side's move from..to (from 0 for a
 // grow), without writing anything; enclosedCount is only worked out WithEnclosed and is
 // otherwise the present one. The move must be legal and not a pass.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline CountsAfterMove countsAfterMove(Side s, Square from, Square to) {
-    const GameState& g = game;
-    const Side o = s ^ 1;
-    const bool jump = from != kNoSquare;
-    const CellMask own = g.pieceMask[s];
-    const CellMask other = g.pieceMask[o];
-    const CellMask empty = g.emptyMask;
-    const CellMask emptyAfter = (empty & ~kCellBit[to]) | kCellBit[from];
-    const CellMask flipped = kNeighbourMask[to] & other;
-
-    CountsAfterMove after{};
-    const CellValue opponent = pieceOf(o);
-    int bit = 1;
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        if (g.board[to + d] == opponent) after.flips |= bit;
-        bit <<= 1;
-    });
-
-    // Jump moves are pairs (piece, empty cell in its ring); only pairs with a changed cell
-    // change. The mover gains to's and the flipped pieces' empty ring cells and loses the
-    // jumps of its other pieces into to. A jump also gains the pair (to, from) and the
-    // jumps into from of the pieces around it, loses from's own jumps (to among them), and
-    // jumpSourceCount[s][to] has counted from itself: hence the 2. The other side loses
-    // the flipped pieces' jumps and those into to, and gains the jumps into from.
-    int flippedCount = 0;
-    int flippedRingEmpty = 0;
-    CellMask flippedNeighbours = 0;
-    for (CellMask m = flipped; m != 0; m &= m - 1) {
-        const Square p = lowestSquare(m);
-        ++flippedCount;
-        flippedRingEmpty += countCells(kRingMask[p] & empty);
-        flippedNeighbours |= kNeighbourMask[p];
-    }
-    int jumpsOwn = countCells(kRingMask[to] & empty) + flippedRingEmpty - g.jumpSourceCount[s][to];
-    int jumpsOther = -flippedRingEmpty - g.jumpSourceCount[o][to];
-    CellMask lostOwn = 0;  // cells next to from with no other own piece next to them
-    if (jump) {
-        const int fromRingFlipped = countCells(kRingMask[from] & flipped);
-        jumpsOwn += 2 + fromRingFlipped + g.jumpSourceCount[s][from] - countCells(kRingMask[from] & empty);
-        jumpsOther += g.jumpSourceCount[o][from] - fromRingFlipped;
-        forEachOffset<kNeighbourOffsets>([&](int d) {
-            if (g.adjacentCount[s][from + d] == 1) lostOwn |= kCellBit[from + d];
-        });
-    }
-
-    // Grow moves: empty cells next to a piece of the side, before and after.
-    CellMask lostOther = 0;  // empty cells whose every opponent neighbour is flipped
-    const CellMask otherAfter = other & ~flipped;
-    for (CellMask m = flippedNeighbours & emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1)
-        if ((kNeighbourMask[lowestSquare(m)] & otherAfter) == 0) lostOther |= m & -m;
-    const CellMask adjacentOwn = (g.adjacentMask[s] & ~lostOwn) | kNeighbourMask[to] | flippedNeighbours;
-    const CellMask adjacentOther = g.adjacentMask[o] & ~lostOther;
-    const int growsOwn = countCells(adjacentOwn & emptyAfter) - countCells(g.adjacentMask[s] & empty);
-    const int growsOther = countCells(adjacentOther & emptyAfter) - countCells(g.adjacentMask[o] & empty);
-
-    after.ownPieces = static_cast<std::uint8_t>(g.pieceCount[s] + !jump + flippedCount);
-    after.otherPieces = static_cast<std::uint8_t>(g.pieceCount[o] - flippedCount);
-    after.ownMoves = static_cast<std::uint8_t>(g.moveCount[s] + jumpsOwn + growsOwn);
-    after.otherMoves = static_cast<std::uint8_t>(g.moveCount[o] + jumpsOther + growsOther);
-
-    // Enclosed pieces: only the neighbours of to and from change their open count.
-    int enclosedOwn = g.enclosedCount[s];
-    int enclosedOther = g.enclosedCount[o];
-    if constexpr (WithEnclosed) {
-        const CellMask pieces = own | other;
-        if (g.openNeighbourCount[to] == 0) ++enclosedOwn;
-        for (CellMask m = kNeighbourMask[to] & ~kNeighbourMask[from] & pieces; m != 0; m &= m - 1)
-            if (g.openNeighbourCount[lowestSquare(m)] == 1) ++enclosedOwn;
-        if (jump) {
-            if (g.openNeighbourCount[from] == 0) --enclosedOwn;
-            for (CellMask m = kNeighbourMask[from] & ~kNeighbourMask[to] & pieces; m != 0; m &= m - 1) {
-                if (g.openNeighbourCount[lowestSquare(m)] != 0) continue;
-                if (own & m & -m)
-                    --enclosedOwn;
-                else
-                    --enclosedOther;
-            }
-        }
-    }
-    after.ownEnclosed = static_cast<std::uint8_t>(enclosedOwn);
-    after.otherEnclosed = static_cast<std::uint8_t>(enclosedOther);
+    const NodeMasks node = nodeMasks<WithEnclosed, false>(s, from);
+    const DestinationCounts dest = destinationCounts<WithEnclosed>(node, to);
+    CountsAfterMove after = from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
+                                              : countsAfterJump<WithEnclosed>(node, dest, from);
+    after.flips = flipRecord(s, to);
     return after;
 }
 

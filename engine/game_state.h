@@ -88,6 +88,10 @@ struct GameState {
     Square cursorSquare = kCentreSquare;
     std::uint8_t flashMoves = 1;
 
+    // What the free space of the screen shows (ui/display_guide.h, ui/legend.h).
+    std::uint8_t legendShown = 0;
+    std::uint8_t moveLimitShown = 0;
+
     // Line entry.
     char textBuffer[kTextBufferSize] = {};
     std::uint16_t textLength = 0;

@@ -1,53 +1,77 @@
 #include "engine/perft.h"
 
-#include "engine/board.h"
+#include "engine/cell_masks.h"
+#include "engine/counts_after_move.h"
 #include "engine/moves.h"
+#include "engine/trial_move.h"
 
 namespace tulka {
 
 namespace {
 
-// Returns the number of moves of the side to move, counting a forced pass as one.
-std::uint64_t movesHere() {
-    const std::uint8_t own = game.moveCount[game.sideToMove];
+// Returns the number of moves of a side with these move counts for it and the other side,
+// counting a forced pass as one.
+inline std::uint64_t movesOf(std::uint8_t own, std::uint8_t other) {
     if (own != 0) return own;
-    return game.moveCount[game.sideToMove ^ 1] != 0 ? 1 : 0;
+    return other != 0 ? 1 : 0;
+}
+
+// Returns the leaves one ply below the side's move into dest (from 0 for a grow): the other
+// side's moves in the counters it would leave, counted without making it.
+inline std::uint64_t leavesAfter(const NodeMasks& node, const DestinationCounts& dest, Square from) {
+    const CountsAfterMove after =
+        from == kNoSquare ? countsAfterGrow<false>(dest) : countsAfterJump<false>(node, dest, from);
+    return movesOf(after.otherMoves, after.ownMoves);
+}
+
+// Returns the leaves below the current move, made as a trial move for depth - 1 plies.
+std::uint64_t perftBelowTrialMove(int depth) {
+    GameState& g = game;
+    SavedCounters saved;
+    makeTrialMove<false>(saved);
+    ++g.moveNumber;
+    g.sideToMove ^= 1;
+    const std::uint64_t nodes = perft(depth - 1);
+    g.sideToMove ^= 1;
+    --g.moveNumber;
+    unmakeTrialMove(saved);
+    return nodes;
 }
 
 }  // namespace
 
-std::uint64_t perft(int depth) {
+[[gnu::target_clones("default", "popcnt")]] std::uint64_t perft(int depth) {
+    GameState& g = game;
+    const Side side = g.sideToMove;
     if (depth == 0) return 1;
-    if (depth == 1) return movesHere();
-    const Side side = game.sideToMove;
-    if (game.moveCount[side] == 0) {
-        if (game.moveCount[side ^ 1] == 0) return 0;
-        game.currentFrom = kNoSquare;
-        game.currentTo = kPassSquare;
-        playMove();
-        const std::uint64_t nodes = perft(depth - 1);
-        takeBackMove();
-        return nodes;
+    if (depth == 1) return movesOf(g.moveCount[side], g.moveCount[side ^ 1]);
+    if (g.moveCount[side] == 0) {
+        if (g.moveCount[side ^ 1] == 0) return 0;
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        return perftBelowTrialMove(depth);
     }
+    const NodeMasks node = nodeMasks<false, true>(side);
     std::uint64_t nodes = 0;
-    const CellValue own = pieceOf(side);
-    for (int t = kFirstSquare; t <= kLastSquare; ++t) {
-        if (game.board[t] != kEmpty) continue;
-        if (game.adjacentCount[side][t]) {
-            game.currentFrom = kNoSquare;
-            game.currentTo = static_cast<Square>(t);
-            playMove();
-            nodes += perft(depth - 1);
-            takeBackMove();
+    for (CellMask targets = moveTargets(side); targets != 0; targets &= targets - 1) {
+        const Square to = lowestSquare(targets);
+        const bool grows = (g.adjacentMask[side] & kCellBit[to]) != 0;
+        const CellMask sources = kRingMask[to] & g.pieceMask[side];
+        if (depth == 2) {
+            const DestinationCounts dest = destinationCounts<false>(node, to);
+            if (grows) nodes += leavesAfter(node, dest, kNoSquare);
+            for (CellMask m = sources; m != 0; m &= m - 1) nodes += leavesAfter(node, dest, lowestSquare(m));
+            continue;
         }
-        if (game.jumpSourceCount[side][t] == 0) continue;
-        for (int r : kRingOffsets) {
-            if (game.board[t + r] != own) continue;
-            game.currentFrom = static_cast<Square>(t + r);
-            game.currentTo = static_cast<Square>(t);
-            playMove();
-            nodes += perft(depth - 1);
-            takeBackMove();
+        g.currentTo = to;
+        if (grows) {
+            g.currentFrom = kNoSquare;
+            nodes += perftBelowTrialMove(depth);
+        }
+        for (CellMask m = sources; m != 0; m &= m - 1) {
+            g.currentFrom = lowestSquare(m);
+            g.currentTo = to;
+            nodes += perftBelowTrialMove(depth);
         }
     }
     return nodes;

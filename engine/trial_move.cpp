@@ -11,91 +11,29 @@ namespace tulka {
 
 namespace {
 
-// Puts a piece on an empty cell, updating the tables but no counter.
-inline void setPiece(Side side, Square square) {
-    GameState& g = game;
-    g.board[square] = pieceOf(side);
-    g.emptyMask &= ~kCellBit[square];
-    g.pieceMask[side] |= kCellBit[square];
-    g.adjacentMask[side] |= kNeighbourMask[square];
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        ++g.adjacentCount[side][square + d];
-        --g.openNeighbourCount[square + d];
-    });
-    forEachOffset<kRingOffsets>([&](int r) { ++g.jumpSourceCount[side][square + r]; });
-}
-
-// Takes the side's piece off the cell, updating the tables but no counter.
-inline void liftPiece(Side side, Square square) {
-    GameState& g = game;
-    g.board[square] = kEmpty;
-    g.emptyMask |= kCellBit[square];
-    g.pieceMask[side] &= ~kCellBit[square];
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        if (--g.adjacentCount[side][square + d] == 0) g.adjacentMask[side] &= ~kCellBit[square + d];
-        ++g.openNeighbourCount[square + d];
-    });
-    forEachOffset<kRingOffsets>([&](int r) { --g.jumpSourceCount[side][square + r]; });
-}
-
-// Turns the other side's piece on the cell into one of newSide, updating the tables but no counter.
-inline void turnPiece(Side newSide, Square square) {
-    GameState& g = game;
-    const Side old = newSide ^ 1;
-    g.board[square] = pieceOf(newSide);
-    turnPieceMasks(newSide, square);
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        if (--g.adjacentCount[old][square + d] == 0) g.adjacentMask[old] &= ~kCellBit[square + d];
-        ++g.adjacentCount[newSide][square + d];
-    });
-    forEachOffset<kRingOffsets>([&](int r) {
-        ++g.jumpSourceCount[newSide][square + r];
-        --g.jumpSourceCount[old][square + r];
-    });
-}
-
-// Takes the counts of a piece of the side on the square back out of the tables (delta -1)
-// or puts them back in (delta +1), leaving the masks to be restored with the counters.
-inline void recountPiece(Side side, Square square, int delta) {
-    GameState& g = game;
-    g.board[square] = delta > 0 ? pieceOf(side) : kEmpty;
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        g.adjacentCount[side][square + d] += delta;
-        g.openNeighbourCount[square + d] -= delta;
-    });
-    forEachOffset<kRingOffsets>([&](int r) { g.jumpSourceCount[side][square + r] += delta; });
-}
-
-// Hands the counts of the piece on the square back to newSide, leaving the masks alone.
-inline void recountFlip(Side newSide, Square square) {
-    GameState& g = game;
-    const Side old = newSide ^ 1;
-    g.board[square] = pieceOf(newSide);
-    forEachOffset<kNeighbourOffsets>([&](int d) {
-        --g.adjacentCount[old][square + d];
-        ++g.adjacentCount[newSide][square + d];
-    });
-    forEachOffset<kRingOffsets>([&](int r) {
-        --g.jumpSourceCount[old][square + r];
-        ++g.jumpSourceCount[newSide][square + r];
-    });
-}
-
-// Calls f with each neighbour of the square whose bit is set in the flip record.
-template <typename F>
-inline void forEachFlip(Square to, std::uint8_t flips, F&& f) {
+// Writes the side's piece value into each cell of the flip record around to.
+inline void writeFlips(Side side, Square to, std::uint8_t flips) {
     int bit = 1;
     forEachOffset<kNeighbourOffsets>([&](int d) {
-        if (flips & bit) f(static_cast<Square>(to + d));
+        if (flips & bit) game.board[to + d] = pieceOf(side);
         bit <<= 1;
     });
 }
 
-}  // namespace
+// Returns the adjacency mask with the candidate cells that have no piece of pieces next
+// to them taken out.
+inline CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
+    for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
+        if ((kNeighbourMask[lowestSquare(m)] & pieces) == 0) adjacent &= ~(m & -m);
+    return adjacent;
+}
 
-void makeTrialMove(SavedCounters& saved) {
+// Makes the current move as makeTrialMove does.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline void makeCountedMove(SavedCounters& saved) {
     GameState& g = game;
     const Side side = g.sideToMove;
+    const Side other = side ^ 1;
     const Square from = g.currentFrom;
     const Square to = g.currentTo;
     std::memcpy(saved.pieceCount, g.pieceCount, 2);
@@ -106,12 +44,23 @@ void makeTrialMove(SavedCounters& saved) {
     saved.emptyMask = g.emptyMask;
     std::uint8_t flips = 0;
     if (to != kPassSquare) {
-        const CountsAfterMove after = countsAfterMove<true>(side, from, to);
+        const CountsAfterMove after = countsAfterMove<WithEnclosed>(side, from, to);
         flips = after.flips;
-        if (from != kNoSquare) liftPiece(side, from);
-        setPiece(side, to);
-        forEachFlip(to, flips, [&](Square square) { turnPiece(side, square); });
-        const Side other = side ^ 1;
+        const CellMask fromBit = kCellBit[from];
+        const CellMask flipped = kNeighbourMask[to] & g.pieceMask[other];
+        CellMask flippedNeighbours = 0;
+        for (CellMask m = flipped; m != 0; m &= m - 1) flippedNeighbours |= kNeighbourMask[lowestSquare(m)];
+
+        if (from != kNoSquare) g.board[from] = kEmpty;
+        g.board[to] = pieceOf(side);
+        writeFlips(side, to, flips);
+        g.pieceMask[side] = (g.pieceMask[side] & ~fromBit) | kCellBit[to] | flipped;
+        g.pieceMask[other] &= ~flipped;
+        g.emptyMask = (g.emptyMask & ~kCellBit[to]) | fromBit;
+        g.adjacentMask[side] = dropUnreached(g.adjacentMask[side], kNeighbourMask[from], g.pieceMask[side]) |
+                               kNeighbourMask[to] | flippedNeighbours;
+        g.adjacentMask[other] = dropUnreached(g.adjacentMask[other], flippedNeighbours, g.pieceMask[other]);
+
         g.pieceCount[side] = after.ownPieces;
         g.pieceCount[other] = after.otherPieces;
         g.moveCount[side] = after.ownMoves;
@@ -125,15 +74,37 @@ void makeTrialMove(SavedCounters& saved) {
     g.historyFlips[g.moveNumber] = flips;
 }
 
+// Make the current move for each phase, built for processors with and without popcount.
+[[gnu::target_clones("default", "popcnt")]] void makeMoveWithoutEnclosed(SavedCounters& saved) {
+    makeCountedMove<false>(saved);
+}
+
+[[gnu::target_clones("default", "popcnt")]] void makeMoveWithEnclosed(SavedCounters& saved) {
+    makeCountedMove<true>(saved);
+}
+
+}  // namespace
+
+template <bool WithEnclosed>
+void makeTrialMove(SavedCounters& saved) {
+    if constexpr (WithEnclosed)
+        makeMoveWithEnclosed(saved);
+    else
+        makeMoveWithoutEnclosed(saved);
+}
+
+template void makeTrialMove<false>(SavedCounters&);
+template void makeTrialMove<true>(SavedCounters&);
+
 void unmakeTrialMove(const SavedCounters& saved) {
     GameState& g = game;
     const Side side = g.sideToMove;
     loadRecordedMove();
     const Square to = g.currentTo;
     if (to == kPassSquare) return;
-    if (g.currentFrom != kNoSquare) recountPiece(side, g.currentFrom, +1);
-    recountPiece(side, to, -1);
-    forEachFlip(to, g.currentFlips, [&](Square square) { recountFlip(side ^ 1, square); });
+    if (g.currentFrom != kNoSquare) g.board[g.currentFrom] = pieceOf(side);
+    g.board[to] = kEmpty;
+    writeFlips(side ^ 1, to, g.currentFlips);
     std::memcpy(g.pieceMask, saved.pieceMask, sizeof g.pieceMask);
     std::memcpy(g.adjacentMask, saved.adjacentMask, sizeof g.adjacentMask);
     g.emptyMask = saved.emptyMask;

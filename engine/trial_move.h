@@ -1,6 +1,9 @@
 // Make and unmake for the search's trial moves: the counters are worked out in one
-// go when the move is made and, with the cell masks, put back from a saved copy when
-// it is taken back, so the tables are only counted up and down. Nothing is drawn.
+// go from the cell masks when the move is made, and only the board, the masks and the
+// counters change; taking the move back restores them from a saved copy. The per-square
+// tables (adjacentCount, jumpSourceCount, openNeighbourCount) are not touched, so below
+// a trial move they still describe the position before it: read the masks instead.
+// Nothing is drawn.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +21,14 @@ struct SavedCounters {
     std::uint64_t adjacentMask[2];
 };
 
-// Makes currentFrom/currentTo for sideToMove exactly as makeMove does, keeping the
-// counters and masks from before the move in saved.
+// Makes currentFrom/currentTo for sideToMove as makeMove does for the board, the masks,
+// the counters and the history slot, keeping what it changes in saved. enclosedCount is
+// only worked out WithEnclosed; without it, it keeps the value from before the move.
+template <bool WithEnclosed = true>
 void makeTrialMove(SavedCounters& saved);
 
-// Takes back the move in slot moveNumber exactly as unmakeMove does, given the counters
-// saved when it was made.
+// Takes back the move in slot moveNumber, given what was saved when it was made: the
+// record is then exactly as before the make, apart from currentFrom/currentTo/currentFlips.
 void unmakeTrialMove(const SavedCounters& saved);
 
 }  // namespace tulka

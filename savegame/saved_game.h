@@ -21,4 +21,7 @@ void saveGame();
 // position before move 1 (F3).
 void loadGame();
 
+// Loads the named file as loadGame does once the name is typed; FILE ERROR when it cannot be read.
+void loadGameFile(const char* name);
+
 }  // namespace tulka

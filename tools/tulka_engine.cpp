@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "ai/bench_positions.h"
 #include "ai/fast_search.h"
@@ -17,18 +14,22 @@
 #include "engine/moves.h"
 #include "engine/game_state.h"
 #include "engine/perft.h"
-#include "savegame/scanner.h"
+#include "savegame/file_reader.h"
 
 namespace {
 
 using namespace tulka;
 
+constexpr char kUsage[] =
+    "usage: tulka-engine perft DEPTH [FILE]\n"
+    "       tulka-engine think LEVEL [--variant 0|1] [--fast] [--threads N] [--hash MB]\n"
+    "                          [--iterations] [FILE]\n"
+    "       tulka-engine bench [--fast]\n"
+    "       tulka-engine --help\n";
+
+// Returns the exit status of a command line that makes no sense, after the usage on stderr.
 int usage() {
-    std::fprintf(stderr,
-                 "usage: tulka-engine perft DEPTH [FILE]\n"
-                 "       tulka-engine think LEVEL [--variant 0|1] [--fast] [--threads N] [--hash MB]\n"
-                 "                          [--iterations] [FILE]\n"
-                 "       tulka-engine bench [--fast]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -45,14 +46,13 @@ bool parseNumber(const char* text, int low, int high, int& value) {
 bool setUpPosition(const char* path) {
     newGame();
     if (path == nullptr) return true;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "tulka-engine: cannot read %s\n", path);
+    const char* reason = nullptr;
+    const int fd = openSavedGame(path, reason);
+    if (fd < 0) {
+        std::fprintf(stderr, "tulka-engine: %s: %s\n", path, reason);
         return false;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    replaySavedGame(bytes.data(), bytes.size());
+    replayOpenSavedGame(fd);
     return true;
 }
 
@@ -207,6 +207,10 @@ int runBench(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     thinkSearch = SearchKind::reference;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (std::strcmp(argv[1], "perft") == 0) return runPerft(argc, argv);
     if (std::strcmp(argv[1], "think") == 0) return runThink(argc, argv);
     if (std::strcmp(argv[1], "bench") == 0) return runBench(argc, argv);

@@ -64,6 +64,14 @@ bool endRequested();
 // Returns a monotonic millisecond clock: real time on the terminal, the virtual clock in memory.
 std::uint64_t clockMillis();
 
+struct ScreenPosition {
+    int column;  // 1-based
+    int row;
+};
+
+// Returns where the left click that readKey last gave as kKeyClick was made.
+ScreenPosition lastClick();
+
 // Returns the next key value: the code of an ordinary key, or scan code * 256.
 std::uint16_t readKeyValue();
 

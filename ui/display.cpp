@@ -4,6 +4,8 @@
 
 #include "engine/board.h"
 #include "ui/console.h"
+#include "ui/display_guide.h"
+#include "ui/version.h"
 
 namespace tulka {
 
@@ -36,12 +38,25 @@ void putChars(char c, int count) {
     for (int i = 0; i < count; ++i) putChar(c);
 }
 
+// Returns the screen column and row of a square's glyph.
+constexpr int cellColumnOf(Square square) {
+    return 2 * ((square - 22) % 10) - (square - 22) / 10 + 6;
+}
+constexpr int cellRowOf(Square square) { return (square - 22) / 10 + 2; }
+
 }  // namespace
 
 void locateCell(Square square) {
-    const int t = square - 22;
-    game.cellColumn = static_cast<std::uint8_t>(2 * (t % 10) - t / 10 + 6);
-    game.cellRow = static_cast<std::uint8_t>(t / 10 + 2);
+    game.cellColumn = static_cast<std::uint8_t>(cellColumnOf(square));
+    game.cellRow = static_cast<std::uint8_t>(cellRowOf(square));
+}
+
+Square squareAt(int column, int row) {
+    for (int square = kFirstSquare; square <= kLastSquare; ++square)
+        if ((game.board[square] & 8) == 0 && cellColumnOf(static_cast<Square>(square)) == column &&
+            cellRowOf(static_cast<Square>(square)) == row)
+            return static_cast<Square>(square);
+    return kNoSquare;
 }
 
 void drawBrackets(bool on) {
@@ -68,7 +83,8 @@ void drawScreen() {
     clearScreen();
     setTextAttribute(kDarkGrey);
     moveCursor(33, 1);
-    putText("TULKA 1.5");
+    putText("TULKA ");
+    putText(kVersion);
     setTextAttribute(kLightGrey);
     for (int square = kFirstSquare; square <= kLastSquare; ++square) {
         if (game.board[square] & 8) continue;
@@ -106,11 +122,10 @@ void flashMove() {
 }
 
 void drawStatus() {
-    const char letter = game.sideToMove == kO ? 'O' : 'X';
-    setTextColour(game.sideToMove == kO ? kLightRed : kLightBlue);
+    setTextColour(sideColour(game.sideToMove));
     for (int row = 1; row <= 4; ++row) {
         moveCursor(22, row);
-        putChars(letter, 9);
+        putChars(sideLetter(game.sideToMove), 9);
     }
     setTextColour(kLightRed);
     moveCursor(22, 6);
@@ -140,7 +155,7 @@ void drawStatus() {
         }
     }
     moveCursor(33, 4);
-    if (game.moveCount[kO] == 0 && game.moveCount[kX] == 0) {
+    if (gameFinished()) {
         if (game.pieceCount[kO] == game.pieceCount[kX]) {
             setTextColour(kYellow);
             putText("DRAW!");

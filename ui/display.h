@@ -2,11 +2,21 @@
 #pragma once
 
 #include "engine/game_state.h"
+#include "ui/console.h"
 
 namespace tulka {
 
+// Returns the colour a side is always shown in: light red for O, light blue for X.
+constexpr std::uint8_t sideColour(Side side) { return side == kO ? kLightRed : kLightBlue; }
+
+// Returns the letter that names a side on the screen.
+constexpr char sideLetter(Side side) { return side == kO ? 'O' : 'X'; }
+
 // Sets the located cell to the screen position of the square.
 void locateCell(Square square);
+
+// Returns the board square whose glyph stands at a screen position, or kNoSquare for none.
+Square squareAt(int column, int row);
 
 // Draws (on) or erases the bracket pair around the located cell.
 void drawBrackets(bool on);

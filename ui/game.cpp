@@ -5,6 +5,7 @@
 #include "savegame/saved_game.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/display_guide.h"
 #include "ui/editor.h"
 #include "ui/history.h"
 #include "ui/input.h"
@@ -26,6 +27,7 @@ void makeNewMove() {
 void mainLoop() {
     for (;;) {
         drawStatus();
+        drawOutcome();
         game.displayUpdates = 0;
         switch (readMoveOrCommand()) {
         case kKeyEnter:
@@ -63,11 +65,13 @@ void mainLoop() {
     }
 }
 
-void runGame() {
+void runGame(const char* savedGame) {
     game.displayUpdates = 0;
     newGame();
     drawScreen();
+    if (savedGame != nullptr) loadGameFile(savedGame);
     mainLoop();
+    clearGuide();
     moveCursor(1, 13);
 }
 

@@ -3,8 +3,9 @@
 
 namespace tulka {
 
-// Runs the game from the start position until the player presses Esc.
-void runGame();
+// Runs the game from the start position, with the named saved game loaded onto
+// it unless the name is nullptr, until the player presses Esc.
+void runGame(const char* savedGame);
 
 // Carries out moves and commands until Esc.
 void mainLoop();

@@ -5,6 +5,8 @@
 #include "engine/moves.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/display_guide.h"
+#include "ui/legend.h"
 
 namespace tulka {
 
@@ -16,10 +18,6 @@ constexpr int kCursorNameColumn = 29;
 constexpr int kSelectionWidth = 6;
 constexpr std::uint16_t kComputerToneHertz = 880;
 constexpr std::uint16_t kLongestBeep = 1000;
-
-// Returns whether another move may be recorded: the game is capped so the move
-// number stays readable and the history keeps room for a search.
-bool belowMoveCap() { return game.moveNumber < kMaxGameMoves; }
 
 // Returns the next key, with the selection and the board cursor shown while it is awaited.
 KeyValue readUserKey() {
@@ -64,18 +62,29 @@ bool enterAtCursor() {
         return false;
     }
     const bool grow = isNeighbourOffset(offset);
-    if (g.board[cursor] != kEmpty || !(grow || isRingOffset(offset)) || !belowMoveCap()) {
+    if (g.board[cursor] != kEmpty || !(grow || isRingOffset(offset))) {
         errorBeep();
+        return false;
+    }
+    if (atMoveLimit()) {
+        errorBeep();
+        showMoveLimit();
         return false;
     }
     if (grow) g.currentFrom = kNoSquare;
     return true;
 }
 
-// Hands the side to move to the computer at the selected level while a move can still be made.
+// Hands the side to move to the computer at the selected level while a move can still
+// be made; at the move limit it says why not.
 void handSideToComputer() {
     GameState& g = game;
-    if (!isGameOver() && belowMoveCap()) g.computerLevel[g.sideToMove] = g.selectedLevel;
+    if (!isGameOver()) {
+        if (atMoveLimit())
+            showMoveLimit();
+        else
+            g.computerLevel[g.sideToMove] = g.selectedLevel;
+    }
     g.computerVariant[g.sideToMove] = g.selectedVariant;
 }
 
@@ -83,6 +92,7 @@ void handSideToComputer() {
 bool computerTurn() {
     GameState& g = game;
     think(g.computerLevel[g.sideToMove]);
+    clearThinkingLine();
     if (!keyWaiting()) {
         toneOn(kComputerToneHertz);
         delayMillis(g.beepMillis);
@@ -100,13 +110,14 @@ bool computerTurn() {
 KeyValue readMoveOrCommand() {
     GameState& g = game;
     g.currentFrom = kNoSquare;
-    if (g.moveNumber >= kComputerMoveLimit || !belowMoveCap()) g.computerLevel[g.sideToMove] = 0;
+    if (g.moveNumber >= kComputerMoveLimit || atMoveLimit()) g.computerLevel[g.sideToMove] = 0;
     if (isGameOver()) g.computerLevel[g.sideToMove] = 0;
-    if (mustPass() && belowMoveCap()) {
+    if (mustPass() && !atMoveLimit()) {
         g.currentTo = kPassSquare;
         return kKeyEnter;
     }
     for (;;) {
+        drawSettings();
         KeyValue key = kKeyNone;
         if (g.computerLevel[g.sideToMove] != 0) {
             if (computerTurn()) return kKeyEnter;
@@ -130,6 +141,10 @@ KeyValue readMoveOrCommand() {
             if (g.moveNumber == 0) return key;
             errorBeep();
             break;
+        case kKeyF1:
+        case kKeyQuestion:
+            toggleLegend();
+            break;
         case kKeyCtrlB:
             g.flashMoves ^= 1;
             break;
@@ -143,6 +158,14 @@ KeyValue readMoveOrCommand() {
         case kKeyCtrlO:
             g.selectedVariant = key == kKeyCtrlO ? 1 : 0;
             break;
+        case kKeyClick: {
+            const ScreenPosition click = lastClick();
+            if (const Square square = squareAt(click.column, click.row); square != kNoSquare) {
+                g.cursorSquare = square;
+                if (enterAtCursor()) return kKeyEnter;
+            }
+            break;
+        }
         case kKeyCtrlS:
             g.beepMillis = g.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(g.beepMillis * 10);
             break;

@@ -19,9 +19,11 @@ inline constexpr KeyValue kKeyCtrlO = 15;
 inline constexpr KeyValue kKeyCtrlS = 19;
 inline constexpr KeyValue kKeyEsc = 27;
 inline constexpr KeyValue kKeySpace = 32;
+inline constexpr KeyValue kKeyQuestion = '?';
 inline constexpr KeyValue kKeyDigit1 = '1';
 inline constexpr KeyValue kKeyDigit9 = '9';
 
+inline constexpr KeyValue kKeyF1 = 0x3B00;
 inline constexpr KeyValue kKeyF2 = 0x3C00;
 inline constexpr KeyValue kKeyF3 = 0x3D00;
 inline constexpr KeyValue kKeyHome = 0x4700;
@@ -38,6 +40,10 @@ inline constexpr KeyValue kKeyCtrlLeft = 0x7300;
 inline constexpr KeyValue kKeyCtrlRight = 0x7400;
 inline constexpr KeyValue kKeyCtrlPgDn = 0x7600;
 inline constexpr KeyValue kKeyCtrlPgUp = 0x8400;
+// A left click, given as a key no keyboard sends; lastClick tells where it was.
+inline constexpr KeyValue kKeyClick = 0xFE00;
+// A key pressed that the game has no use for (F12, Alt-a, ...): every key table rejects it.
+inline constexpr KeyValue kKeyUnknown = 0xFF00;
 
 struct CursorKey {
     KeyValue key;

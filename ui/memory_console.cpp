@@ -2,9 +2,12 @@
 #include "ui/memory_console.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <stdexcept>
 
 #include "ui/console.h"
+#include "ui/keys.h"
 
 namespace tulka {
 
@@ -27,6 +30,9 @@ struct MemoryScreen {
     std::uint8_t attribute = 7;
     std::deque<std::uint8_t> keys;
     std::deque<PendingKey> pendingKeys;
+    std::deque<ScreenPosition> clicks;  // where each queued kKeyClick is made
+    ScreenPosition lastClick{0, 0};
+    bool scanCodeNext = false;          // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
     bool endRequested = false;
@@ -105,13 +111,21 @@ std::uint8_t readKey() {
             queueKeyCodes(screen.pendingKeys.front().keyValue);
             screen.pendingKeys.pop_front();
         } else {
-            return 27;  // the script has run out: Esc ends whatever waits
+            // A read past the script is a fault of the test, not a player's Esc.
+            throw std::logic_error("readKey: the scripted keys have run out");
         }
     }
     const std::uint8_t code = screen.keys.front();
     screen.keys.pop_front();
+    if (screen.scanCodeNext && code == (kKeyClick >> 8) && !screen.clicks.empty()) {
+        screen.lastClick = screen.clicks.front();
+        screen.clicks.pop_front();
+    }
+    screen.scanCodeNext = !screen.scanCodeNext && code == 0;
     return code;
 }
+
+ScreenPosition lastClick() { return screen.lastClick; }
 
 void toneOn(std::uint16_t hertz) {
     screen.toneHertz = hertz;
@@ -144,8 +158,20 @@ void pushKeys(std::initializer_list<std::uint16_t> keyValues) {
 
 void pushKey(std::uint16_t keyValue) { queueKeyCodes(keyValue); }
 
+void pushClick(int column, int row, std::uint64_t afterPolls) {
+    screen.clicks.push_back({column, row});
+    if (afterPolls == 0)
+        queueKeyCodes(kKeyClick);
+    else
+        pushKeyAfterPolls(afterPolls, kKeyClick);
+}
+
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
     screen.pendingKeys.push_back({screen.polls + polls, keyValue});
+}
+
+void pushKeyWhenWaitedFor(std::uint16_t keyValue) {
+    screen.pendingKeys.push_back({UINT64_MAX, keyValue});
 }
 
 std::size_t keysQueued() { return screen.keys.size(); }

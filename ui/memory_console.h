@@ -20,12 +20,21 @@ struct Tone {
 void reset();
 
 // Queues key values: an ordinary key as its code, an extended key as scan code * 256.
+// readKey throws std::logic_error once they have run out, failing the test that reads on.
 void pushKeys(std::initializer_list<std::uint16_t> keyValues);
 void pushKey(std::uint16_t keyValue);
+
+// Queues a left click at a 1-based screen position, visible at once or, as
+// pushKeyAfterPolls, once keyWaiting has been asked afterPolls times more.
+void pushClick(int column, int row, std::uint64_t afterPolls = 0);
 
 // Queues a key that only becomes visible once keyWaiting has been asked the given
 // number of times more, as if it were pressed while the program works.
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue);
+
+// Queues a key that arrives only when readKey finds nothing else queued, as a
+// player would press it once the computer has stopped by itself.
+void pushKeyWhenWaitedFor(std::uint16_t keyValue);
 
 // Returns the number of key codes still queued.
 std::size_t keysQueued();

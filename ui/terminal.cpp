@@ -1,10 +1,13 @@
 // The console operations on a real terminal, through ncurses.
 //
 // The program's 80x25 screen lives in a shadow array here and ncurses only ever
-// gets a copy of it: output past column 80 is clipped, nothing wraps or scrolls,
-// and after a suspend or a resize the screen is repainted exactly as it was.
-// Signal handlers only raise flags; the waiting operations (readKey, keyWaiting,
-// delayMillis) act on them.
+// gets a copy of the rows the window shows: output past column 80 is clipped,
+// nothing wraps or scrolls, and after a suspend or a resize the screen is
+// repainted exactly as it was. Left clicks arrive as kKeyClick where the
+// terminal reports the mouse.
+// Signal handlers only raise flags, which the waiting operations (readKey,
+// keyWaiting, delayMillis) act on; the crash handler alone restores the tty itself,
+// with nothing but async-signal-safe calls, before the signal takes its course.
 #include "ui/terminal.h"
 
 #include <curses.h>
@@ -31,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Key values of function keys that no command uses; the game answers them with a beep.
-constexpr KeyValue kKeyF1 = 0x3B00, kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
+constexpr KeyValue kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
 
 // Key codes of our own for the sequences taught to ncurses below: the scan code
 // plus a base far above the codes ncurses gives the keys it knows.
@@ -82,6 +85,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"KEY_RIGHT", kKeyRight}, {"KEY_END", kKeyEnd}, {"KEY_DOWN", kKeyDown}, {"KEY_NPAGE", kKeyPgDn},
     {"KEY_IC", kKeyIns}, {"KEY_DC", kKeyDel}, {"KEY_FIND", kKeyHome}, {"KEY_SELECT", kKeyEnd},
     {"KEY_A1", kKeyHome}, {"KEY_A3", kKeyPgUp}, {"KEY_C1", kKeyEnd}, {"KEY_C3", kKeyPgDn},
+    {"kb1", kKeyLeft}, {"kb3", kKeyRight},  // the keypad's 4 and 6 where the description names them
     {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
     {"kPRV5", kKeyCtrlPgUp}, {"kNXT5", kKeyCtrlPgDn},
 };
@@ -90,9 +94,20 @@ constexpr NamedKey kNamedKeys[] = {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The game writes rows 1 to 12 and leaves the cursor on row 13 at exit.
+constexpr int kNeededRows = 13;
+
 constexpr milliseconds kPaintInterval{40};  // how often keyWaiting repaints
 constexpr milliseconds kPollInterval{1};    // how often keyWaiting asks the terminal
 constexpr int kWaitMillis = 100;            // longest sleep before signals are looked at
+
+// How long the rest of a key's sequence may take to follow its Esc. Over ssh a
+// sequence can arrive split across packets some tens of milliseconds apart; a
+// lone Esc only ends the game, so waiting 200 ms for it costs little.
+constexpr int kEscapeDelayMillis = 200;
+
+// The byte the Linux console's description names as its suspend key (^Z).
+constexpr int kSuspendByte = 26;
 
 struct Cell {
     char character;
@@ -106,7 +121,9 @@ struct Terminal {
     std::uint8_t attribute = 7;
     bool open = false;
     bool dirty = false;           // the shadow holds output not painted yet
-    bool tooSmall = false;        // the window is under 80x25: the size message shows
+    bool tooSmall = false;        // the window is under 80x13: the size message shows
+    bool mouseOn = false;         // clicks are reported: closeTerminal turns them off
+    ScreenPosition click{0, 0};   // where the last kKeyClick was made
     bool quitting = false;        // Ctrl-C or end of input: every key is Esc from now on
     bool readNothing = true;      // the last read found no key
     int emptyReads = 0;           // waits that saw input but no key came of it
@@ -125,6 +142,15 @@ struct Terminal {
 
 Terminal terminal;
 
+// What the crash handler writes: attributes off, keypad back to normal, cursor
+// visible and on row 13; prepared at start-up, as the handler may not build it.
+struct CrashReset {
+    char text[160];
+    std::size_t length;
+};
+
+CrashReset crashReset;
+
 volatile std::sig_atomic_t interruptSignal = 0;
 volatile std::sig_atomic_t endSignal = 0;
 volatile std::sig_atomic_t suspendSignal = 0;
@@ -140,12 +166,32 @@ void onSignal(int signal) {
     }
 }
 
-// Restores the terminal on a crash and lets the signal do its work.
+// Restores the tty on a crash and lets the signal do its work; only
+// async-signal-safe calls, since the crash may have hit inside ncurses or stdio.
 void onCrash(int signal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
-    if (terminal.open) endwin();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    if (crashReset.length > 0 && write(STDOUT_FILENO, crashReset.text, crashReset.length) < 0) {
+        // nothing more can be done for the screen
+    }
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
+
+// Appends one character of a capability to the crash handler's reset string.
+int appendCrashReset(int c) {
+    if (crashReset.length < sizeof crashReset.text) crashReset.text[crashReset.length++] = static_cast<char>(c);
+    return c;
+}
+
+// Prepares the crash handler's reset string from the terminal description.
+void prepareCrashReset() {
+    crashReset.length = 0;
+    for (const char* capability : {exit_attribute_mode, keypad_local, cursor_normal})
+        if (capability != nullptr) tputs(capability, 1, appendCrashReset);
+    if (cursor_address != nullptr) tputs(tiparm(cursor_address, 12, 0), 1, appendCrashReset);
 }
 
 // Returns whether the handler is now installed: a signal the program was
@@ -209,7 +255,7 @@ void paint(bool whole) {
     if (terminal.tooSmall) {
         char need[40];
         char have[40];
-        std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kScreenRows);
+        std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kNeededRows);
         std::snprintf(have, sizeof have, "this window is %dx%d", COLS, LINES);
         erase();
         for (const char* text : {need, have}) {
@@ -219,14 +265,15 @@ void paint(bool whole) {
         }
     } else {
         chtype line[kScreenColumns];
-        for (int row = 0; row < kScreenRows; ++row) {
+        for (int row = 0; row < windowRows(); ++row) {
             for (int column = 0; column < kScreenColumns; ++column) {
                 const Cell cell = terminal.cells[row][column];
                 line[column] = glyphOf(cell) | renditionOf(cell.attribute);
             }
             mvaddchnstr(row, 0, line, kScreenColumns);  // copies without wrapping or scrolling
         }
-        move(terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1);
+        move(std::min(terminal.row, windowRows()) - 1,
+             std::min(terminal.column, kScreenColumns) - 1);
     }
     refresh();
     terminal.dirty = false;
@@ -235,7 +282,7 @@ void paint(bool whole) {
 
 // Follows a change of the window's size.
 void resized() {
-    terminal.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
+    terminal.tooSmall = LINES < kNeededRows || COLS < kScreenColumns;
     paint(true);
 }
 
@@ -275,13 +322,27 @@ void serviceSignals() {
     }
 }
 
-// Returns the key value of a key ncurses decoded, or 0 for one that means
-// nothing to the game; acts on the terminal's own keys: Ctrl-C, Ctrl-Z, resize.
+// Returns kKeyClick for a plain left press, noting where it was; 0 for any
+// other mouse event, a click with a modifier included.
+KeyValue clickValue() {
+    MEVENT event{};
+    if (getmouse(&event) != OK || (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0 ||
+        (event.bstate & (BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT)) != 0)
+        return 0;
+    terminal.click = ScreenPosition{event.x + 1, event.y + 1};
+    return kKeyClick;
+}
+
+// Returns the key value of a key ncurses decoded: kKeyClick for a left click,
+// kKeyUnknown for a key the game has no use for, 0 for other mouse events and after
+// the terminal's own keys (Ctrl-C, Ctrl-Z, resize), which it acts on.
 KeyValue keyValueOf(int key) {
     if (key == KEY_RESIZE) {
         resized();
         return 0;
     }
+    if (key == KEY_MOUSE) return clickValue();
+    if (key == KEY_SUSPEND) key = kSuspendByte;
     if (key == KEY_BACKSPACE || key == 127) return kKeyBackspace;
     if (key == KEY_ENTER) return kKeyEnter;
     if (key >= kOwnKeyBase && key < kOwnKeyBase + 256)
@@ -301,7 +362,30 @@ KeyValue keyValueOf(int key) {
     for (const NamedKey& named : kNamedKeys)
         if (name != nullptr && std::strcmp(name, named.name) == 0)
             return named.key;
-    return 0;
+    return kKeyUnknown;
+}
+
+// Returns the next byte or key code that comes within the given time, ERR if none.
+int keyWithin(int millis) {
+    timeout(millis);
+    const int key = getch();
+    nodelay(stdscr, TRUE);
+    return key;
+}
+
+// Returns Esc for a lone Esc; an Esc that something followed within the escape
+// delay (Alt with a key, a sequence the description lacks) is read to its end
+// and is one unknown key.
+KeyValue escapeKey() {
+    int key = keyWithin(0);  // ncurses has waited the escape delay already
+    if (key == ERR) return kKeyEsc;
+    if (key == '[' || key == 'O') {
+        const int introducer = key;
+        key = keyWithin(kEscapeDelayMillis);
+        if (introducer == '[' && key == '[') key = keyWithin(kEscapeDelayMillis);  // Esc [ [ letter
+        while (key >= 0x20 && key <= 0x3F) key = keyWithin(kEscapeDelayMillis);  // parameters
+    }
+    return kKeyUnknown;
 }
 
 // Returns the key value of the next key, 0 when no key is there; while the
@@ -311,15 +395,15 @@ KeyValue nextKey() {
     terminal.readNothing = key == ERR;
     if (key == ERR) return 0;
     terminal.emptyReads = 0;
-    const KeyValue value = keyValueOf(key);
+    const KeyValue value = key == kKeyEsc ? escapeKey() : keyValueOf(key);
     return terminal.tooSmall && value != kKeyEsc ? kKeyNone : value;
 }
 
-// Waits until input arrives, a signal comes or a little time passes; a hung-up
+// Waits until input arrives, a signal comes or the given time passes; a hung-up
 // terminal, or one that stays readable with nothing to read, is end of input.
-void waitForInput() {
+void waitForInput(int millis) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, kWaitMillis) <= 0) return;
+    if (poll(&input, 1, millis) <= 0) return;
     if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ++terminal.emptyReads > 100)
         terminal.quitting = true;
 }
@@ -366,17 +450,28 @@ const char* openTerminal() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCONT}) catchSignal(signal, onSignal);
     terminal.canSuspend = catchSignal(SIGTSTP, onSignal);
     std::atexit(closeTerminal);
+    // Flow control off and output restarted before anything is written: a Ctrl-S
+    // typed just before the start must not block the first write for good.
+    termios modes = terminal.saved;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    tcflow(STDOUT_FILENO, TCOON);
     use_tioctl(TRUE);
     if (newterm(nullptr, stdout, stdin) == nullptr) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
         releaseSignals();
         std::snprintf(problem, sizeof problem, "cannot start terminal type '%s'", type);
         return problem;
     }
     terminal.open = true;
+    prepareCrashReset();
     // No alternate screen: the final board stays visible after the game. newterm
-    // has already asked for it, so leave it as soon as it is entered.
+    // has already asked for it, so leave it as soon as it is entered. Leaving it
+    // puts the cursor back where the shell had it, so home it again, where ncurses
+    // believes it is, or the first repaint starts at the wrong row.
     refresh();
     if (exit_ca_mode != nullptr) tputs(exit_ca_mode, 1, writeCharacter);
+    if (cursor_address != nullptr) tputs(tiparm(cursor_address, 0, 0), 1, writeCharacter);
     std::fflush(stdout);
     enter_ca_mode = nullptr;
     exit_ca_mode = nullptr;
@@ -389,9 +484,12 @@ const char* openTerminal() {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     typeahead(-1);  // keys pending never cut a repaint short
-    set_escdelay(25);
+    set_escdelay(kEscapeDelayMillis);
     if (has_colors()) start_color();
     defineKeys();
+    // Presses only, reported at once; where the terminal has no mouse nothing changes.
+    terminal.mouseOn = mousemask(BUTTON1_PRESSED, nullptr) != 0;
+    if (terminal.mouseOn) mouseinterval(0);
     terminal.linuxConsole = std::strncmp(type, "linux", 5) == 0;
     clearScreen();
     resized();
@@ -401,6 +499,7 @@ const char* openTerminal() {
 void closeTerminal() {
     if (!terminal.open) return;
     if (terminal.dirty) paint(false);
+    if (terminal.mouseOn) mousemask(0, nullptr);
     endwin();
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
@@ -455,6 +554,7 @@ bool keyWaiting() {
     if (terminal.aheadKey == 0 && !terminal.quitting && now - terminal.lastPoll >= kPollInterval) {
         terminal.lastPoll = now;
         terminal.aheadKey = nextKey();
+        if (terminal.readNothing) waitForInput(0);  // a hung-up terminal ends a think too
     }
     return terminal.quitting || terminal.pendingScan != 0 || terminal.aheadKey != 0;
 }
@@ -477,7 +577,7 @@ std::uint8_t readKey() {
         }
         if (key != 0) return static_cast<std::uint8_t>(key);
         if (terminal.dirty) paint(false);
-        if (terminal.readNothing) waitForInput();
+        if (terminal.readNothing) waitForInput(kWaitMillis);
     }
 }
 
@@ -510,6 +610,8 @@ void delayMillis(std::uint16_t millis) {
 }
 
 int windowRows() { return std::min(LINES, kScreenRows); }
+
+ScreenPosition lastClick() { return terminal.click; }
 
 bool endRequested() {
     serviceSignals();

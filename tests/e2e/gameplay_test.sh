@@ -35,6 +35,17 @@ cells() { row "$1" | tr '()' '  '; }
 # Prints LENGTH characters of screen row ROW from COLUMN (1-based).
 text_at() { row "$2" | cut -c "$1-$(($1 + $3 - 1))"; }
 
+# Waits for a prompt on row 12 to close: the text cursor leaves that row. A key
+# sent sooner would join the Esc as one unknown key.
+wait_prompt_closed() {
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        [ "$(tm display -p -t e2e '#{cursor_y}')" != 11 ] && return 0
+        sleep 0.1
+    done
+    fail "the prompt did not close"
+}
+
 # Prints LENGTH glyph-row characters from COLUMN, brackets blanked.
 cells_at() { cells "$2" | cut -c "$1-$(($1 + $3 - 1))"; }
 
@@ -128,6 +139,7 @@ expect_text 22 8 'X   3 pts   0 ins   23 mov' "X loses the grow onto the blocked
 keys F2
 expect_text 1 12 '  Enter the pathname where to save the game' "the save prompt after F2"
 keys Escape
+wait_prompt_closed
 keys Right
 expect_text 29 11 'A5' "the cursor moves after Esc at the save prompt"
 

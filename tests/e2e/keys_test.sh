@@ -8,14 +8,19 @@ load_sequences() {
   sent=([Ins]='\e[2~' [Del]='\e[3~' [PgUp]='\e[5~' [PgDn]='\e[6~' [KP7]='\eOw' [KP9]='\eOy'
     [KP1]='\eOq' [KP3]='\eOs' [F5]='\e[15~' [F6]='\e[17~' [F7]='\e[18~' [F8]='\e[19~' [Esc]='\e'
     [Enter]='\r' [HomeCSI]='\e[H' [EndCSI]='\e[F' [Space]=' ' [CtrlA]='\x01' [CtrlO]='\x0f'
-    [CtrlQ]='\x11' [CtrlS]='\x13' [CtrlV]='\x16')
+    [CtrlQ]='\x11' [CtrlS]='\x13' [CtrlV]='\x16' [CtrlZ]='\x1a' [KP4]='\eOt' [KP6]='\eOv'
+    [AltA]='\ea' [Alt1]='\e1' [AltEnter]='\e\r' [F12]='\e[24~' [ShiftTab]='\e[Z'
+    [ShiftUp]='\e[1;2A' [ShiftLeft]='\e[1;2D' [CtrlUp]='\e[1;5A' [CtrlDown]='\e[1;5B'
+    [CtrlHome]='\e[1;5H' [CtrlEnd]='\e[1;5F')
   case $1 in
     xterm*) sent+=([F2]='\eOQ' [F3]='\eOR' [Home]='\eOH' [End]='\eOF' [Up]='\eOA' [Down]='\eOB'
         [Left]='\eOD' [Right]='\eOC' [CtrlLeft]='\e[1;5D' [CtrlRight]='\e[1;5C'
         [CtrlPgUp]='\e[5;5~' [CtrlPgDn]='\e[6;5~') ;;
     tmux* | screen*) sent+=([F2]='\eOQ' [F3]='\eOR' [Home]='\e[1~' [End]='\e[4~' [Up]='\eOA'
         [Down]='\eOB' [Left]='\eOD' [Right]='\eOC' [CtrlLeft]='\e[1;5D' [CtrlRight]='\e[1;5C'
-        [CtrlPgUp]='\e[5;5~' [CtrlPgDn]='\e[6;5~') ;;
+        [CtrlPgUp]='\e[5;5~' [CtrlPgDn]='\e[6;5~' [KP2]='\eOr' [KP5]='\eOu' [KP8]='\eOx'
+        [KP0]='\eOp' [KPDot]='\eOn' [KPEnter]='\eOM' [KPDiv]='\eOo' [KPMul]='\eOj'
+        [KPMinus]='\eOm' [KPPlus]='\eOk') ;;
     linux) sent+=([F2]='\e[[B' [F3]='\e[[C' [Home]='\e[1~' [End]='\e[4~' [Up]='\e[A' [Down]='\e[B'
         [Left]='\e[D' [Right]='\e[C' [F5]='\e[[E') ;;
     rxvt) sent+=([F2]='\e[12~' [F3]='\e[13~' [Home]='\e[7~' [End]='\e[8~' [Up]='\e[A' [Down]='\e[B'
@@ -24,7 +29,37 @@ load_sequences() {
   esac
 }
 
-press() { keys -H $(printf '%b' "${sent[$1]}" | od -An -tx1); }
+# Sends a key's bytes; a Split key sends them 60 ms apart, as a slow link may.
+press() {
+  local byte
+  if [ "${1#Split}" = "$1" ]; then
+    keys -H $(printf '%b' "${sent[$1]}" | od -An -tx1)
+  else
+    for byte in $(printf '%b' "${sent[${1#Split}]}" | od -An -tx1); do
+      keys -H "$byte"
+      sleep 0.06
+    done
+  fi
+}
+
+bells() { cat "$work/bells" 2>/dev/null | wc -l; }
+
+# Waits for the bell that a rejected key rings.
+expect_beep() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ "$(bells)" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$term: $key did not beep"
+}
+
+# Suspends the game with Ctrl-Z and brings it back with fg.
+suspend_and_resume() {
+  wait_for 'Stopped'
+  run "fg"
+  wait_for 'TULKA 1\.5'
+}
 
 # Prints what a check looks at: the cursor's square name on the selection line,
 # the glyph of E5, the prompt on row 12, the move number, or whether the
@@ -51,13 +86,18 @@ expect() {
 for term in xterm xterm-256color tmux-256color screen screen-256color linux rxvt; do
   load_sequences "$term"
   start_shell "$term"
+  tm set-hook -g alert-bell "run-shell 'echo >>$work/bells'"
   start_game
   # A key, what it is checked by, and the value expected there afterwards.
   while read -r key what value; do
-    [ -n "${sent[$key]:-}" ] || continue  # a key this terminal does not have
+    [ -n "${sent[${key#Split}]:-}" ] || continue  # a key this terminal does not have
+    rung=$(bells)
     press "$key"
     case $what in
       -) sleep 0.2 ;;
+      beep) expect_beep "$rung" ;;
+      suspend) suspend_and_resume ;;
+      closed) wait_prompt_closed ;;
       prompt) expect prompt "  Enter the pathname where to $value the game" ;;
       *) expect "$what" "$value" ;;
     esac
@@ -74,6 +114,36 @@ KP7 square D4
 PgDn square E5
 KP9 square D5
 KP1 square E5
+KP4 square E4
+KP6 square E5
+SplitRight square E6
+SplitLeft square E5
+AltA beep
+Alt1 beep
+AltEnter beep
+F12 beep
+ShiftTab beep
+ShiftUp beep
+ShiftLeft beep
+CtrlUp beep
+CtrlDown beep
+CtrlHome beep
+CtrlEnd beep
+KP2 beep
+KP5 beep
+KP8 beep
+KP0 beep
+KPDot beep
+KPEnter beep
+KPDiv beep
+KPMul beep
+KPMinus beep
+KPPlus beep
+Home square D4
+PgDn square E5
+CtrlZ suspend
+Home square D4
+PgDn square E5
 CtrlS - -
 CtrlQ - -
 CtrlO - -
@@ -85,9 +155,9 @@ Right square E5
 Ins e5 o
 Del e5 .
 F2 prompt save
-Esc - -
+Esc closed -
 F3 prompt load
-Esc - -
+Esc closed -
 Right square E6
 Right square E7
 Right square E8

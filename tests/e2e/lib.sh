@@ -43,6 +43,17 @@ wait_cursor() {
   fail "timed out waiting for the cursor at $1, it is at $(cursor)"
 }
 
+# Waits up to ten seconds for a prompt on row 12 to close: the text cursor
+# leaves that row. A key sent sooner would join the Esc as one unknown key.
+wait_prompt_closed() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(cursor | cut -d' ' -f2)" != 11 ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for the prompt to close"
+}
+
 # Returns whether A1's O piece shows light red and A5's X piece light blue, as
 # a 16-colour terminal writes them.
 pieces_coloured() {

@@ -1,4 +1,4 @@
-# A window under 80x25 shows what size the game needs and takes no key but Esc;
+# A window under 80x13 shows what size the game needs and takes no key but Esc;
 # back at 80x25 the game is as it was.
 source "$(dirname "$0")/lib.sh" || exit 1
 
@@ -7,9 +7,9 @@ start_game
 fill_rows
 before=$(screen)
 before_cursor=$(cursor)
-tm resize-window -t t -x 60 -y 20
-wait_for '^ +Tulka needs 80x25,$'
-wait_for '^ +this window is 60x20$'
+tm resize-window -t t -x 60 -y 12
+wait_for '^ +Tulka needs 80x13,$'
+wait_for '^ +this window is 60x12$'
 keys Enter Down x Enter
 sleep 0.3
 tm resize-window -t t -x 80 -y 25
@@ -20,6 +20,8 @@ pieces_coloured || fail "after the resize the pieces lost their colours"
 [ "$(cursor)" = "$before_cursor" ] || fail "the cursor moved from $before_cursor"
 tm resize-window -t t -x 70 -y 25
 wait_for 'this window is 70x25'
+tm resize-window -t t -x 80 -y 12
+wait_for 'this window is 80x12'
 keys Escape
 expect_exit 0
 echo "PASS"

@@ -1,6 +1,6 @@
-# The start screen on a real terminal: layout, colours on 16- and 8-colour
-# terminals, text clipped at column 80, and a clean exit on Esc that leaves the
-# board in view.
+# The start screen on a real terminal: layout over a screen full of old text,
+# colours on 16- and 8-colour terminals, text clipped at column 80, and a clean
+# exit on Esc that leaves the board in view.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 # Rows 1 to 11 before the first key: the board cursor's brackets on E5 and its
@@ -19,14 +19,21 @@ expected_start=$(cat <<'BOARD'
                             E5
 BOARD
 )
+# The layout's columns 1 to 56; the settings block to their right has its own test.
+layout() { screen | head -11 | cut -c 1-56 | sed 's/ *$//'; }
 # After Esc the brackets are gone and the rest stays.
 expected_end=$(head -10 <<<"${expected_start/(.)/ . }")
 
 # TERM, then the SGR codes that must precede an O piece, an X piece and an empty cell.
 while read -r term o_colour x_colour empty_colour; do
   start_shell "$term"
+  run "printf '%079d\\n' \$(seq 30) | tr 0-9 Z"
+  wait_for '^Z{79}$'
   start_game
-  [ "$(screen | head -11)" = "$expected_start" ] || fail "$term: the start screen differs"
+  [ "$(layout)" = "$expected_start" ] || fail "$term: the start screen differs"
+  # Nothing of the old text is left in rows 1 to 12, the settings block's columns included.
+  ! screen | head -12 | grep -q Z || fail "$term: old text is left in rows 1 to 12"
+  [ -z "$(screen | sed -n 12p | tr -d ' ')" ] || fail "$term: row 12 is not blank"
   [ "$(cursor)" = "9 5" ] || fail "$term: the text cursor is not on E5"
   a_row=$(colours | sed -n 2p)
   grep -q "$o_colour"'o' <<<"$a_row" || fail "$term: the O piece at A1 is not light red"
@@ -39,7 +46,7 @@ while read -r term o_colour x_colour empty_colour; do
   wait_for '^a{80}$'
   [ "$(cursor)" = "79 11" ] && [ -z "$(screen | sed -n 13p)" ] || fail "$term: the line did not stop at column 80"
   keys Escape
-  sleep 0.2
+  wait_prompt_closed
   keys Escape
   expect_exit 0
   [ "$(screen | head -10)" = "$expected_end" ] || fail "$term: the board did not stay on the screen"
@@ -48,5 +55,8 @@ done <<'CASES'
 xterm-256color \[91m \[94m \[90m
 xterm \[1m.\[31m \[1m.\[34m \[1m.\[30m
 xterm-mono \[1m \[1m \[1m
+screen \[1m.\[31m \[1m.\[34m \[1m.\[30m
+screen-256color \[91m \[94m \[90m
+tmux-256color \[91m \[94m \[90m
 CASES
 echo "PASS"

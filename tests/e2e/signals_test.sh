@@ -1,15 +1,23 @@
 # Every way out of a running game gives the tty back in the modes it had:
 # Ctrl-C and SIGINT end the game as Esc does, also while the computer thinks;
-# SIGTERM and SIGHUP end it, and a crash restores the terminal before the
-# signal takes its course (SIGQUIT too).
+# SIGTERM and SIGHUP end it, and a crash restores the terminal and puts the
+# cursor on row 13, below the board, before the signal takes its course (SIGQUIT too).
+# Ended at a save's comment prompt, the game leaves no file behind.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-# How the game is ended, the exit status the shell then sees, and whether the
-# board stays in view above the shell (a crash leaves the cursor at the bottom).
-while read -r how status board_stays; do
+# How the game is ended and the exit status the shell then sees; the board
+# stays in view above the shell in every case.
+while read -r how status; do
   start_shell xterm-256color
   start_game
-  if [ "${how#thinking-}" != "$how" ]; then
+  if [ "${how#comment-}" != "$how" ]; then
+    mkdir -p "$work/saves"
+    keys F2
+    wait_for '^  Enter the pathname where to save the game'
+    run "$work/saves/game.sav"
+    wait_for '^  Enter a comment line for the game'
+    how=${how#comment-}
+  elif [ "${how#thinking-}" != "$how" ]; then
     keys 9 Space  # the computer plays O at level 9
     sleep 0.5
     how=${how#thinking-}
@@ -19,16 +27,22 @@ while read -r how status board_stays; do
     *) kill -s "$how" "$(game_pid)" ;;
   esac
   expect_exit "$status"
-  [ "$board_stays" = no ] || screen | head -1 | grep -q 'TULKA 1\.5' || fail "$how: the board did not stay in view"
+  [ -z "$(ls -A "$work/saves" 2>/dev/null)" ] || fail "$how: the save left $(ls -A "$work/saves")"
+  screen | head -1 | grep -q 'TULKA 1\.5' || fail "$how: the board did not stay in view"
 done <<'CASES'
-C-c 0 yes
-INT 0 yes
-thinking-C-c 0 yes
-TERM 143 yes
-thinking-TERM 143 yes
-HUP 129 yes
-SEGV 139 no
-ABRT 134 no
-QUIT 131 no
+C-c 0
+INT 0
+thinking-C-c 0
+TERM 143
+thinking-TERM 143
+HUP 129
+comment-TERM 143
+comment-HUP 129
+SEGV 139
+ABRT 134
+QUIT 131
+BUS 135
+FPE 136
+ILL 132
 CASES
 echo "PASS"

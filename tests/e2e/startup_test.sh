@@ -1,5 +1,6 @@
 # Where the game cannot run it says why on one line and exits with status 1,
-# leaving the terminal untouched.
+# leaving the terminal untouched. A Ctrl-S typed just before the start, which
+# stops the terminal's output, does not freeze the game.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 start_shell xterm-256color
@@ -16,4 +17,11 @@ TERM=no-such-terminal::unknown terminal type 'no-such-terminal' (TERM)
 TERM=dumb::terminal type 'dumb' cannot place the cursor
 env -u TERM::TERM is not set, so the terminal type is unknown
 CASES
+
+run "(stty ixon; stty -g >$work/before; sleep 1; $tulka; echo exit=\$?; stty -g >$work/after)"
+sleep 0.3
+keys C-s
+wait_for 'TULKA 1\.5'
+keys Escape
+expect_exit 0
 echo "PASS"

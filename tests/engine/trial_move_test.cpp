@@ -1,6 +1,12 @@
 // The search's fast move paths against the plain ones: the counters a last-ply move
-// would leave, and trial make/unmake, must match makeMove/unmakeMove byte for byte.
+// would leave must match makeMove's; a trial make must leave the board, masks, counters
+// and history slot of makeMove with the per-square tables untouched, and its unmake the
+// record exactly as before.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <tuple>
 
 #include "ai/positions.h"
 #include "engine/counts_after_move.h"
@@ -12,6 +18,29 @@ namespace tulka {
 namespace {
 
 using test::Move;
+
+// Returns the counters after the move as the search's last ply works them out, from the
+// masks of the whole board that every move of the node shares.
+CountsAfterMove countsWithNodeMasks(Side s, Square from, Square to) {
+    const NodeMasks node = nodeMasks<true, true>(s);
+    const DestinationCounts dest = destinationCounts<true>(node, to);
+    return from == kNoSquare ? countsAfterGrow<true>(dest) : countsAfterJump<true>(node, dest, from);
+}
+
+// Returns the record after the plain make as a trial make leaves it: the per-square tables
+// as before the move and, without WithEnclosed, enclosedCount too.
+testing::Snapshot trialMakeExpectation(const testing::Snapshot& before, const testing::Snapshot& afterPlain,
+                                       bool withEnclosed) {
+    testing::Snapshot expected = afterPlain;
+    const auto keep = [&](std::size_t offset, std::size_t size) {
+        std::memcpy(expected.data() + offset, before.data() + offset, size);
+    };
+    keep(offsetof(GameState, adjacentCount), sizeof game.adjacentCount);
+    keep(offsetof(GameState, jumpSourceCount), sizeof game.jumpSourceCount);
+    keep(offsetof(GameState, openNeighbourCount), sizeof game.openNeighbourCount);
+    if (!withEnclosed) keep(offsetof(GameState, enclosedCount), sizeof game.enclosedCount);
+    return expected;
+}
 
 // Checks every move of many random positions, edited ones with blocked cells included.
 TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
@@ -28,7 +57,11 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
             const int slot = game.moveNumber;
 
             CountsAfterMove counts{};
-            if (move.to != kPassSquare) counts = countsAfterMove<true>(s, move.from, move.to);
+            CountsAfterMove shared{};
+            if (move.to != kPassSquare) {
+                counts = countsAfterMove<true>(s, move.from, move.to);
+                shared = countsWithNodeMasks(s, move.from, move.to);
+            }
             makeMove();
             const testing::Snapshot afterPlain = testing::takeSnapshot();
             ASSERT_TRUE(testing::countersMatchBoard());
@@ -40,17 +73,28 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
                 EXPECT_EQ(counts.ownEnclosed, game.enclosedCount[s]);
                 EXPECT_EQ(counts.otherEnclosed, game.enclosedCount[o]);
                 EXPECT_EQ(counts.flips, game.currentFlips);
+                const auto asTuple = [](const CountsAfterMove& c) {
+                    return std::tuple(c.ownPieces, c.otherPieces, c.ownMoves, c.otherMoves, c.ownEnclosed,
+                                      c.otherEnclosed);
+                };
+                EXPECT_EQ(asTuple(counts), asTuple(shared)) << "with the masks of the whole board";
             }
             syncCellMasks();
             ASSERT_TRUE(testing::recordEquals(afterPlain)) << "masks kept by the piece operations";
             unmakeMove();
             ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
 
-            SavedCounters saved;
-            makeTrialMove(saved);
-            ASSERT_TRUE(testing::recordEquals(afterPlain));
-            unmakeTrialMove(saved);
-            ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
+            for (bool withEnclosed : {true, false}) {
+                SCOPED_TRACE(withEnclosed ? "with enclosed" : "without enclosed");
+                SavedCounters saved;
+                if (withEnclosed)
+                    makeTrialMove<true>(saved);
+                else
+                    makeTrialMove<false>(saved);
+                ASSERT_TRUE(testing::recordEquals(trialMakeExpectation(before, afterPlain, withEnclosed)));
+                unmakeTrialMove(saved);
+                ASSERT_TRUE(testing::recordEqualsApartFromMoves(before, slot, slot));
+            }
         }
     }
 }

@@ -87,8 +87,8 @@ TEST(LineEntryScreen, PromptStaysUntilTheFirstCharacter) {
 
 TEST(LineEntryScreen, FirstCharacterClearsThePromptAndBackspaceErases) {
     resetGame();
-    memory_console::pushKeys({'a', 'b', 'c', kBackspace});
-    EXPECT_EQ(readLine(kPrompt), 27);  // the script runs out with Esc
+    memory_console::pushKeys({'a', 'b', 'c', kBackspace, 27});
+    EXPECT_EQ(readLine(kPrompt), 27);
     EXPECT_EQ(memory_console::rowText(kPromptRow), padded("ab"));
     EXPECT_EQ(memory_console::cursorColumn(), 3);
 }

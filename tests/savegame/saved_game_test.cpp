@@ -2,17 +2,24 @@
 // back, and every way a save or a load can fail without harm.
 #include "savegame/saved_game.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
+#include "savegame/save_target.h"
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 
@@ -38,6 +45,36 @@ void expectFileError() {
     EXPECT_EQ(memory_console::errorBeepCount(), 2);
     EXPECT_EQ(memory_console::rowText(kPromptRow), padded(kFileErrorText));
 }
+
+// The user a test runs a save as: nobody when the tests run as root (whom no
+// permission bit stops), else the user itself; uid -1 when there is none.
+struct User {
+    int uid = -1;
+    gid_t gid = 0;
+};
+
+User unprivilegedUser() {
+    if (geteuid() != 0) return {static_cast<int>(geteuid()), getegid()};
+    const struct passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) return {};
+    return {static_cast<int>(nobody->pw_uid), nobody->pw_gid};
+}
+
+// Returns the exit status of body run in a child process as the user, or -1.
+int runAs(const User& user, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setresgid(user.gid, user.gid, user.gid) == 0 &&
+                                                 setresuid(user.uid, user.uid, user.uid) == 0);
+        _exit(dropped ? body() : 100);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Lets other users reach the scratch directory, which mkdtemp keeps private.
+void openToOthers(const fs::path& path) { fs::permissions(path, static_cast<fs::perms>(0755)); }
 
 unsigned modeOf(const fs::path& path) {
     struct stat info;
@@ -264,20 +301,76 @@ TEST_F(SavegameTest, UnusableNamesAreReportedBeforeTheComment) {
 }
 
 TEST_F(SavegameTest, UnwritableDirectoryAndFileAreReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
+    const User user = unprivilegedUser();
+    if (user.uid < 0) GTEST_SKIP() << "no unprivileged user to run as";
     fs::create_directory(dir / "ro");
-    writeBytes(dir / "ro/old.sav", "old");
     writeBytes(dir / "locked.sav", "locked");
     fs::permissions(dir / "locked.sav", fs::perms::owner_read);
-    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    for (const fs::path& path : {dir / "ro/new.sav", dir / "ro/old.sav", dir / "locked.sav"}) {
+    openToOthers(dir);
+    fs::permissions(dir / "ro", static_cast<fs::perms>(0555));
+    for (const fs::path& path : {dir / "ro/new.sav", dir / "locked.sav"}) {
         memory_console::reset();
-        save(path, "unused");
-        SCOPED_TRACE(path.string());
-        expectFileError();
+        EXPECT_EQ(runAs(user, [&] {
+                      save(path, "unused");
+                      return memory_console::errorBeepCount();
+                  }),
+                  2)
+            << path;
     }
-    EXPECT_EQ(readBytes(dir / "ro/old.sav"), "old");
     EXPECT_EQ(readBytes(dir / "locked.sav"), "locked");
+    EXPECT_TRUE(fs::is_empty(dir / "ro"));
+}
+
+// A writable file in a directory that takes no temporary file is written in
+// place once the comment is typed; every write is checked.
+TEST_F(SavegameTest, WritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
+    const User user = unprivilegedUser();
+    if (user.uid < 0) GTEST_SKIP() << "no unprivileged user to run as";
+    playShuttle(300);
+    const std::string earlier = "; earlier\r\n\r\n";
+    fs::create_directory(dir / "ro");
+    openToOthers(dir);
+    const fs::path file = dir / "ro/game.sav";
+    struct Case {
+        const char* what;
+        bool escAtComment;
+        rlim_t sizeLimit;  // 0: none
+        int beeps;
+    };
+    for (const Case& c : {Case{"written", false, 0, 0}, Case{"esc at the comment", true, 0, 0},
+                          Case{"disk full half way", false, 1000, 2}}) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(dir / "ro", static_cast<fs::perms>(0755));
+        writeBytes(file, earlier);
+        ASSERT_EQ(chown(file.c_str(), user.uid, user.gid), 0);
+        fs::permissions(file, static_cast<fs::perms>(0640));
+        fs::permissions(dir / "ro", static_cast<fs::perms>(0555));
+        memory_console::reset();
+        const int beeps = runAs(user, [&] {
+            if (c.sizeLimit != 0) {
+                const struct rlimit limit = {c.sizeLimit, c.sizeLimit};
+                signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            typeLine(file.string());
+            typeLine("in place", false);
+            memory_console::pushKey(c.escAtComment ? 27 : 13);
+            saveGame();
+            return memory_console::errorBeepCount();
+        });
+        EXPECT_EQ(beeps, c.beeps);
+        const std::string bytes = readBytes(file);
+        if (c.escAtComment)
+            EXPECT_EQ(bytes, earlier);
+        else if (c.beeps == 0)
+            EXPECT_EQ(bytes.substr(0, 25) + " " + std::to_string(bytes.size()),
+                      "; in place\r\n\r\n    1 A1-A3 " + std::to_string(8 + 6 + 24 * 150));
+        else
+            EXPECT_LE(bytes.size(), 1000u);
+        EXPECT_EQ(modeOf(file), 0640u);
+        EXPECT_EQ(fs::directory_iterator(dir / "ro")->path(), file);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ro"), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(SavegameTest, FailedWriteToADeviceIsReported) {
@@ -343,6 +436,85 @@ TEST_F(SavegameTest, SymbolicLinksSaveToTheFileTheyPointTo) {
     EXPECT_EQ(listing(), "dangling link1 link2 real ");
 }
 
+// A link planted in a shared sticky directory is followed only where the
+// kernel's guard would follow it: the link belongs to the user or to the
+// directory's owner.
+TEST_F(SavegameTest, LinkInASharedStickyDirectoryIsFollowedOnlyWhereTheKernelWould) {
+    const User user = unprivilegedUser();
+    if (geteuid() != 0 || user.uid < 0) GTEST_SKIP() << "only root can plant a link owned by another user";
+    constexpr uid_t kStranger = 4242;
+    ASSERT_NE(static_cast<uid_t>(user.uid), kStranger);
+    openToOthers(dir);
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir / "shared", static_cast<fs::perms>(01777));
+    fs::create_directory(dir / "victims");
+    fs::permissions(dir / "victims", static_cast<fs::perms>(0777));
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"the user's own link", static_cast<uid_t>(user.uid), true},
+                          Case{"the directory owner's link", 0, true},
+                          Case{"a stranger's link", kStranger, false}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path victim = dir / "victims/file";
+        const fs::path link = dir / "shared/x";
+        writeBytes(victim, "precious");
+        fs::permissions(victim, static_cast<fs::perms>(0666));
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        memory_console::reset();
+        const int beeps = runAs(user, [&] {
+            save(link, "planted");
+            return memory_console::errorBeepCount();
+        });
+        EXPECT_EQ(beeps, c.followed ? 0 : 2);
+        EXPECT_EQ(readBytes(victim), c.followed ? "; planted\r\n\r\n" : "precious");
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
+// What stands at the name may change while the comment is typed: the save then
+// replaces nothing it did not check and leaves no temporary file.
+TEST_F(SavegameTest, TargetChangedSinceTheCheckIsNotReplaced) {
+    enum class Change { kFile, kLink, kRemove };
+    struct Case {
+        const char* what;
+        bool existsAtCheck;
+        Change change;  // made after the check, right before the save completes
+    };
+    const fs::path target = dir / "game.sav";
+    const fs::path other = dir / "other.txt";
+    for (const Case& c : {Case{"a file appeared", false, Change::kFile},
+                          Case{"a link appeared", false, Change::kLink},
+                          Case{"the file disappeared", true, Change::kRemove},
+                          Case{"the file became a link", true, Change::kLink}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+        writeBytes(other, "other");
+        if (c.existsAtCheck) writeBytes(target, "checked");
+        SaveTarget save;
+        ASSERT_TRUE(checkSaveTarget(target.c_str(), save));
+        ASSERT_TRUE(openSaveTarget(save));
+        ASSERT_TRUE(writeSaveTarget(save, "; new\r\n\r\n", 9));
+        fs::remove(target);
+        if (c.change == Change::kFile) writeBytes(target, "intruder");
+        if (c.change == Change::kLink) fs::create_symlink(other, target);
+        EXPECT_FALSE(completeSaveTarget(save));
+        abandonSaveTarget(save);
+        EXPECT_EQ(readBytes(other), "other");
+        if (c.change == Change::kFile) {
+            EXPECT_EQ(readBytes(target), "intruder");
+        }
+        if (c.change == Change::kLink) {
+            EXPECT_TRUE(fs::is_symlink(target));
+        }
+        EXPECT_EQ(listing(), c.change == Change::kRemove ? "other.txt " : "game.sav other.txt ");
+    }
+}
+
 TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
     fs::create_symlink("loop2", dir / "loop1");
     fs::create_symlink("loop1", dir / "loop2");
@@ -350,9 +522,18 @@ TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
     expectFileError();
 }
 
+// Names that are not a regular file of a size a saved game can have, devices
+// and pipes that never end included: each one answered at once.
 TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     fs::create_directory(dir / "sub");
-    for (const std::string& path : {std::string(), (dir / "missing.sav").string(), (dir / "sub").string()}) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int fifoHeld = open((dir / "fifo").c_str(), O_RDWR);  // a writer that stays
+    ASSERT_GE(fifoHeld, 0);
+    writeBytes(dir / "huge.sav", "; huge\r\n\r\n");
+    fs::resize_file(dir / "huge.sav", kMaxSavedGameBytes + 1);
+    for (const std::string& path :
+         {std::string(), (dir / "missing.sav").string(), (dir / "sub").string(), std::string("/dev/zero"),
+          std::string("/dev/urandom"), (dir / "fifo").string(), (dir / "huge.sav").string()}) {
         resetGame();
         playLine("B2 A4");
         game.computerLevel[kX] = 3;
@@ -365,6 +546,7 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
         EXPECT_EQ(game.computerLevel[kX], 3);
         EXPECT_EQ(game.displayUpdates, 0);
     }
+    close(fifoHeld);
 }
 
 }  // namespace

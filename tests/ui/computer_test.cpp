@@ -108,6 +108,18 @@ TEST_F(Computer, KeyDuringADeepThinkHandsTheSideBack) {
     EXPECT_EQ(computerTones(), 0);
 }
 
+TEST_F(Computer, ClickDuringAThinkHandsTheSideBackWithoutSelecting) {
+    memory_console::pushKeys({'9', kKeySpace});
+    memory_console::pushClick(6, 2, 50);  // A1, an O piece
+    runScript();
+    EXPECT_EQ(game.moveNumber, 0);
+    EXPECT_EQ(game.computerLevel[kO], 0);
+    EXPECT_EQ(game.currentFrom, kNoSquare);
+    EXPECT_EQ(game.cursorSquare, kCentreSquare);
+    EXPECT_EQ(computerTones(), 0);
+    EXPECT_EQ(memory_console::keysQueued(), 0u);
+}
+
 TEST_F(Computer, InterruptedThinkLeavesTheTakenBackMovesToReplay) {
     KeyScript script;
     script.move(A1, B2);

@@ -88,6 +88,26 @@ TEST_F(Corridor, GameOverStillTakesCommandsButNoComputer) {
     EXPECT_EQ(memory_console::textAt(33, 4, 7), "       ");
 }
 
+TEST_F(Corridor, PassNoticeAndScoreShowBesideThePanel) {
+    script.move(A1, A3);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(36, 10, 13), "X had to pass");
+    EXPECT_EQ(memory_console::colourAt(36, 10), kLightBlue);
+    EXPECT_EQ(memory_console::textAt(33, 5, 8), "        ");
+    script.move(A3, A2);  // X passes again; the notice stays for the new pass
+    runScript();
+    EXPECT_EQ(memory_console::textAt(36, 10, 13), "X had to pass");
+    script.move(A2, A1);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(36, 10, 13), std::string(13, ' '));
+    EXPECT_EQ(memory_console::textAt(33, 4, 7), "O WINS!");
+    EXPECT_EQ(memory_console::textAt(33, 5, 8), "4 to 0  ");
+    memory_console::pushKey(kKeyCtrlLeft);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(33, 5, 8), "        ");
+    EXPECT_EQ(memory_console::textAt(36, 10, 13), "X had to pass");
+}
+
 struct HistoryStep {
     KeyValue key;
     int moveNumber;

@@ -67,6 +67,36 @@ TEST_F(Input, GrowAndJumpAreRecordedAndDrawn) {
     EXPECT_EQ(memory_console::textAt(26, 11, 6), "      ");
 }
 
+struct ClickCase {
+    const char* name;
+    std::vector<ScreenPosition> clicks;
+    int beeps;
+    int moves;
+    Square cursor;
+};
+
+// Glyph columns and rows: A1 (6, 2), A2 (8, 2), B2 (7, 3), C3 (8, 4), E5 (10, 6).
+const ClickCase kClickCases[] = {
+    {"a piece, then a neighbour: a grow move", {{6, 2}, {7, 3}}, 0, 1, B2},
+    {"a piece, then the second ring: a jump", {{6, 2}, {8, 4}}, 0, 1, C3},
+    {"a piece twice cancels", {{6, 2}, {6, 2}, {8, 2}}, 1, 0, A2},
+    {"an empty cell beeps like Enter", {{10, 6}}, 1, 0, E5},
+    {"off the board, between cells and on the panel: nothing", {{7, 2}, {1, 1}, {30, 6}, {10, 12}},
+     0, 0, E5},
+};
+
+TEST_F(Input, ClicksActAsEnterOnTheCell) {
+    for (const ClickCase& c : kClickCases) {
+        SCOPED_TRACE(c.name);
+        startFreshGame();
+        for (const ScreenPosition click : c.clicks) memory_console::pushClick(click.column, click.row);
+        runScript();
+        EXPECT_EQ(memory_console::errorBeepCount(), c.beeps);
+        EXPECT_EQ(game.moveNumber, c.moves);
+        EXPECT_EQ(game.cursorSquare, c.cursor);
+    }
+}
+
 struct CursorCase {
     Square start;
     KeyValue key;
@@ -95,7 +125,7 @@ TEST_F(Input, CursorKeysStopAtTheEdgeWithoutABeep) {
 }
 
 TEST_F(Input, UnknownKeysBeep) {
-    memory_console::pushKeys({'0', 'a', 0x3B00, kKeyEnter});
+    memory_console::pushKeys({'0', 'a', 0x3E00, kKeyEnter});  // F4 has no command
     runScript();
     EXPECT_EQ(memory_console::errorBeepCount(), 4);
 }

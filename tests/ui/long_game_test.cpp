@@ -153,6 +153,39 @@ TEST_F(LongGame, NoMoveBeyondTheCap) {
     EXPECT_EQ(memory_console::errorBeepCount(), 1);
 }
 
+TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
+    playShuffle(kMaxGameMoves - 1);
+    KeyScript script;
+    script.cursor = game.cursorSquare;
+    const Shuffle last = shuffleMove(kMaxGameMoves - 1);
+    script.move(last.from, last.to);
+    runScript();
+    ASSERT_EQ(game.moveNumber, kMaxGameMoves);
+    EXPECT_EQ(memory_console::rowText(12), "MOVE LIMIT" + std::string(70, ' '));
+    EXPECT_EQ(memory_console::textAt(33, 4, 5), "DRAW!");
+    EXPECT_EQ(memory_console::textAt(33, 5, 8), "3 to 3  ");
+
+    // Row 12 is shared: a legal move refused, or Space, says why again.
+    const Shuffle beyond = shuffleMove(kMaxGameMoves);
+    for (KeyValue key : {kKeyEnter, kKeySpace}) {
+        moveCursor(1, 12);
+        clearToLineEnd();
+        if (key == kKeyEnter)
+            script.move(beyond.from, beyond.to);
+        else
+            script.press({kKeySpace});
+        runScript();
+        EXPECT_EQ(memory_console::textAt(1, 12, 10), "MOVE LIMIT") << key;
+    }
+    EXPECT_EQ(game.moveNumber, kMaxGameMoves);
+
+    memory_console::pushKey(kKeyCtrlLeft);
+    runScript();
+    EXPECT_EQ(memory_console::rowText(12), std::string(80, ' '));
+    EXPECT_EQ(memory_console::textAt(33, 4, 5), "     ");
+    EXPECT_EQ(memory_console::textAt(33, 5, 8), "        ");
+}
+
 TEST_F(LongGame, WalksOfAFullHistoryStopAtTheCap) {
     playShuffle(kMaxGameMoves);
     for (int n = kMaxGameMoves; n < kHistorySlots; ++n) {  // as if every slot held a move

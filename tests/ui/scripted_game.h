@@ -91,7 +91,10 @@ struct KeyScript {
     }
 };
 
-// Runs the main loop over the queued keys; it ends with the Esc of an empty script.
-inline void runScript() { mainLoop(); }
+// Runs the main loop over the queued keys, then the Esc that ends it.
+inline void runScript() {
+    memory_console::pushKeyWhenWaitedFor(kKeyEsc);
+    mainLoop();
+}
 
 }  // namespace tulka::testing

@@ -1,0 +1,43 @@
+# The command line: --help and --version print and exit 0, a saved game named
+# on it is loaded at the start (FILE ERROR when it cannot be), and any other
+# argument is refused on one line of standard error with status 2.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+help=$("$tulka" --help) || fail "--help did not exit 0"
+for text in '^usage: tulka \[FILE\]' '80x13' 'Enter or a left click' 'Space' 'Ctrl-B' 'F2 / F3' 'Esc'; do
+  grep -q -- "$text" <<<"$help" || fail "--help does not show '$text'"
+done
+[ "$("$tulka" --version)" = "tulka 1.5" ] || fail "--version printed '$("$tulka" --version)'"
+
+# Each line: the arguments, as the shell reads them.
+while read -r line; do
+  eval "set -- $line"
+  status=0
+  "$tulka" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  [ "$status" = 2 ] || fail "tulka $line exited $status"
+  [ ! -s "$work/out" ] || fail "tulka $line wrote to standard output"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^tulka: ' "$work/err" || fail "tulka $line said '$(cat "$work/err")'"
+done <<'CASES'
+-x
+--helpx
+--version extra
+one two
+''
+CASES
+
+start_shell xterm-256color
+# A saved game of two moves: O grows to B2, X grows to B5.
+printf '; two moves\r\n\r\n    1    B2    2    B5\r\n' >"$work/two.tlk"
+run "$tulka $work/two.tlk; echo exit=\$?"
+wait_for 'TULKA 1\.5'
+wait_for '^    \. o \. \. x \. +OOOOOOOOO$'
+wait_for '^     o \. \. \. x +2    B5'
+keys Escape
+wait_for '^exit=0$'
+
+run "clear; $tulka $work/missing.tlk; echo exit=\$?"
+wait_for '^FILE ERROR$'
+wait_for '^     o \. \. \. x +0( |$)'
+keys Escape
+wait_for '^exit=0$'
+echo "PASS"

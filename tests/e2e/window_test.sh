@@ -1,0 +1,26 @@
+# The game plays in any window of at least 80x13: a move made, the panel
+# following it, and the shell going on at row 13 after Esc.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+# Rows of the window, then the row that shows "exit=0" once the shell has
+# printed it below the final board (a 13-row window scrolls one row for the prompt).
+while read -r rows exit_row; do
+  start_shell xterm-256color
+  tm resize-window -t t -x 80 -y "$rows"
+  run clear
+  wait_for '^\$$'
+  start_game
+  screen | grep -q 'needs' && fail "${rows} rows: the size notice shows"
+  wait_cursor "9 5"
+  # O grows from A1 to B2: to A1, select, one step down-right, Enter.
+  keys PPage Home Home Home Left Enter PgDn Enter
+  wait_for '^    \.[( ]o[) ]\. \. \. \. +XXXXXXXXX$'
+  wait_for 'O   4 pts'
+  keys Escape
+  expect_exit 0
+  [ "$(screen | sed -n "${exit_row}p")" = "exit=0" ] || fail "${rows} rows: the shell did not go on at row 13"
+done <<'CASES'
+24 13
+13 12
+CASES
+echo "PASS"

@@ -1,0 +1,37 @@
+// What the screen shows in the space the layout leaves free: the settings and
+// state block, the score and the pass at the end, the move limit and the
+// thinking line.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/game_state.h"
+
+namespace tulka {
+
+// Returns whether the game has reached the last move it may record.
+inline bool atMoveLimit() { return game.moveNumber >= kMaxGameMoves; }
+
+// Returns whether no more moves can be made: neither side can move, or the move limit is reached.
+bool gameFinished();
+
+// Redraws the settings and state block at columns 57 to 80 of rows 1 to 10.
+void drawSettings();
+
+// Redraws the score by pieces under the result and the notice of a pass, or blanks
+// them; shows the move limit on row 12 when the game has just reached it.
+void drawOutcome();
+
+// Writes "MOVE LIMIT" on row 12, the reason no move is taken.
+void showMoveLimit();
+
+// Draws the thinking line: the depth being searched and the whole seconds elapsed.
+void drawThinkingLine(int depth, std::uint64_t seconds);
+
+// Erases the thinking line if a think has drawn it.
+void clearThinkingLine();
+
+// Erases all that the game drew outside its layout, leaving the board for the shell.
+void clearGuide();
+
+}  // namespace tulka

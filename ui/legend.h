@@ -1,0 +1,12 @@
+// The key legend in rows 14 to 24, shown and hidden by F1 or '?'.
+#pragma once
+
+namespace tulka {
+
+// Shows the legend when it is hidden and hides it when it shows.
+void toggleLegend();
+
+// Blanks the rows of the legend.
+void clearLegend();
+
+}  // namespace tulka
