@@ -224,12 +224,23 @@ int lastPlyNode(int alpha, int beta, int ply) {
         return toValue(lastPlyScore<WithEnclosed>(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
                                                   a.ownEnclosed, a.otherEnclosed));
     };
+    // The least a move can score, without the enclosed pieces: it cuts off uncounted when
+    // that reaches beta and the mover surely keeps a move (no lost or finished score).
+    auto leastOf = [&](int flips, bool grow) {
+        if (WithEnclosed || g.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
+        return 256 * (margin + grow + 2 * flips) + mobility - mobilityLossBound(!grow);
+    };
     int best = -kInfinity;
     int unexplored = -kInfinity;  // the highest bound of a move left uncounted
-    // The reply that cut off at a sibling often cuts off here too: it is counted first.
+    // The reply that cut off at a sibling often cuts off here too: it is tried first.
     const Move killer = self.killer[ply][0];
     const bool killerLegal = isLegalHere(killer);
     if (killerLegal) {
+        const int least = leastOf(countCells(kNeighbourMask[killer.to] & g.pieceMask[o]), killer.from == kNoSquare);
+        if (least >= beta) {
+            ++self.nodes;
+            return least;
+        }
         best = valueOf(countsAfterMove<WithEnclosed>(s, killer.from, killer.to));
         if (best >= beta) return best;
     }
@@ -239,9 +250,17 @@ int lastPlyNode(int alpha, int beta, int ply) {
         self.killer[ply][0] = move;
         return true;
     };
-    const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
+    int most = 6;
+    while (most > 0 && byFlips[most] == 0) --most;
+    // Every cell of the class is a destination, a grow (the higher bound) where one is next.
+    const int sure = leastOf(most, (g.adjacentMask[s] & byFlips[most]) != 0);
+    if (byFlips[most] != 0 && sure >= beta) {
+        ++self.nodes;
+        return sure;
+    }
+    const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);

@@ -28,4 +28,12 @@ constexpr int otherMovesLossBound(int flips) {
     return 12 * flips + 12 + 1 + std::min(5 * flips, cellsAroundFlips(flips));
 }
 
+// Returns the most one move can lower the mover's moves minus the other side's: the
+// destination's ring pairs, a jump's source and the grow destinations it leaves; flipped
+// pieces only raise it.
+constexpr int mobilityLossBound(bool jump) { return jump ? 12 + 10 + 7 + 1 : 12 + 1 + 1; }
+
+// Returns the most moves one move can take from the mover itself.
+constexpr int ownMovesLossBound(bool jump) { return jump ? 12 + 10 + 7 : 12 + 1; }
+
 }  // namespace tulka

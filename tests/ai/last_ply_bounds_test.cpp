@@ -19,6 +19,7 @@ TEST(LastPlyBoundsTest, NoMoveChangesTheCountersByMoreThanItsBounds) {
         for (const test::Move& move : test::boardMoves(s)) {
             const int mobilityBefore = game.moveCount[s] - game.moveCount[o];
             const int otherBefore = game.moveCount[o];
+            const int ownBefore = game.moveCount[s];
             game.currentFrom = move.from;
             game.currentTo = move.to;
             makeMove();
@@ -26,8 +27,10 @@ TEST(LastPlyBoundsTest, NoMoveChangesTheCountersByMoreThanItsBounds) {
             const bool jump = move.from != kNoSquare;
             const int gain = game.moveCount[s] - game.moveCount[o] - mobilityBefore;
             EXPECT_LE(gain, mobilityGainBound(flips, jump)) << "seed " << seed << " flips " << flips;
+            EXPECT_GE(gain, -mobilityLossBound(jump)) << "seed " << seed << " flips " << flips;
             EXPECT_LE(otherBefore - game.moveCount[o], otherMovesLossBound(flips))
                 << "seed " << seed << " flips " << flips;
+            EXPECT_LE(ownBefore - game.moveCount[s], ownMovesLossBound(jump)) << "seed " << seed;
             unmakeMove();
             ++movesChecked;
         }
