@@ -112,7 +112,7 @@ int staticValue() {
 
 // Returns whether the other side keeps a move whatever move is made: seven of its pieces
 // reach two or more empty cells, and a move flips at most six and fills one cell.
-bool otherSideKeepsAMove() {
+[[gnu::target_clones("default", "popcnt")]] bool otherSideKeepsAMove() {
     const GameState& g = game;
     int mobile = 0;
     for (CellMask m = g.pieceMask[g.sideToMove ^ 1]; m != 0; m &= m - 1) {
@@ -125,7 +125,7 @@ bool otherSideKeepsAMove() {
 
 // Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
 // the other side's pieces around every cell at once in three bit planes.
-void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
+[[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
@@ -286,9 +286,17 @@ int lastPlyNode(int alpha, int beta, int ply) {
     return std::max(best, unexplored);
 }
 
+// The last ply in each phase, built also for processors with popcount.
+[[gnu::target_clones("default", "popcnt")]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {
+    return lastPlyNode<false>(alpha, beta, ply);
+}
+[[gnu::target_clones("default", "popcnt")]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
+    return lastPlyNode<true>(alpha, beta, ply);
+}
+
 // Returns the node's moves in the order they are tried: the table's move, the killers,
 // then by flips, most first, and by history.
-int orderMoves(OrderedMove* list, Move tableMove, int ply) {
+[[gnu::target_clones("default", "popcnt")]] int orderMoves(OrderedMove* list, Move tableMove, int ply) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const CellMask own = g.pieceMask[s];
@@ -313,6 +321,70 @@ int orderMoves(OrderedMove* list, Move tableMove, int ply) {
     return count;
 }
 
+// Returns the value of the current move for the side to move; all but a node's first
+// move get a null window first and a full one only when they land inside the window.
+int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first) {
+    if (first) return tryMove(d, alpha, beta, key, ply);
+    ++self.nodes;
+    SavedCounters saved;
+    makeTrial(saved);
+    const PositionKey childKey = keyAfterMove(key);
+    int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
+    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
+    unmakeTrialMove(saved);
+    return v;
+}
+
+// Keeps the move that caused a cut-off as the ply's first killer and raises its history.
+void noteCutoff(Move move, int d, int ply) {
+    if (!(move == self.killer[ply][0])) {
+        self.killer[ply][1] = self.killer[ply][0];
+        self.killer[ply][0] = move;
+    }
+    historyOf(game.sideToMove, move) += static_cast<std::uint32_t>(d * d);
+}
+
+// Returns the value of a node one ply above the last (fail-soft), without the table: its
+// values serve no other node, and its moves are ordered cheaply, the killers first, then
+// by destinations with the most flips, the grow before the jumps.
+[[gnu::target_clones("default", "popcnt")]] int depthOneNode(int alpha, int beta, PositionKey key, int ply,
+                                                          Move tableMove, Move& bestMove) {
+    GameState& g = game;
+    const Side s = g.sideToMove;
+    const Move killers[3] = {tableMove, self.killer[ply][0], self.killer[ply][1]};
+    int best = -kInfinity;
+    bool first = true;
+    auto cutsOff = [&](Move move) {
+        g.currentFrom = move.from;
+        g.currentTo = move.to;
+        const int v = searchMove(1, alpha, beta, key, ply, first);
+        first = false;
+        if (v <= best) return false;
+        best = v;
+        bestMove = move;
+        if (v > alpha) alpha = v;
+        if (alpha < beta) return false;
+        noteCutoff(move, 1, ply);
+        return true;
+    };
+    for (int k = 0; k < 3; ++k)
+        if (isLegalHere(killers[k]) && !(k >= 1 && killers[k] == killers[0]) && !(k == 2 && killers[2] == killers[1]) && cutsOff(killers[k])) return best;
+    CellMask byFlips[7];
+    destinationsByFlips(s, byFlips);
+    auto isKiller = [&](Move move) { return move == killers[0] || move == killers[1] || move == killers[2]; };
+    for (int flips = 6; flips >= 0; --flips) {
+        for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) && cutsOff({kNoSquare, to})) return best;
+            for (CellMask r = kRingMask[to] & g.pieceMask[s]; r != 0; r &= r - 1) {
+                const Move jump{lowestSquare(r), to};
+                if (!isKiller(jump) && cutsOff(jump)) return best;
+            }
+        }
+    }
+    return best;
+}
+
 // Returns the value of the position for the side to move at depth d (fail-soft: at most
 // alpha when no move beats alpha, at least beta after a cut-off, otherwise exact).
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
@@ -323,13 +395,21 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         g.currentTo = kPassSquare;
         return tryMove(d, alpha, beta, key, ply);
     }
-    if (d == 0) return g.phaseFlag ? lastPlyNode<true>(alpha, beta, ply) : lastPlyNode<false>(alpha, beta, ply);
+    if (d == 0) return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply) : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
     if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
 
+    if (d == 1) {
+        const int alphaAtStart1 = alpha;
+        Move bm{kNoSquare, kNoSquare};
+        const int best1 = depthOneNode(alpha, beta, key, ply, {stored.from, stored.to}, bm);
+        const Bound bound = best1 <= alphaAtStart1 ? Bound::upper : best1 >= beta ? Bound::lower : Bound::exact;
+        storeTable(key, {bound, 1, static_cast<std::int16_t>(best1), bm.from, bm.to});
+        return best1;
+    }
     OrderedMove list[kMaxMoves];
     const int count = orderMoves(list, {stored.from, stored.to}, ply);
     const int alphaAtStart = alpha;
@@ -345,29 +425,14 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         const Move move = list[i].move;
         g.currentFrom = move.from;
         g.currentTo = move.to;
-        int v;
-        if (i == 0) {
-            v = tryMove(d, alpha, beta, key, ply);
-        } else {
-            ++self.nodes;
-            SavedCounters saved;
-            makeTrial(saved);
-            const PositionKey childKey = keyAfterMove(key);
-            v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
-            if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
-            unmakeTrialMove(saved);
-        }
+        const int v = searchMove(d, alpha, beta, key, ply, i == 0);
         if (stopRequested.load(std::memory_order_relaxed)) return 0;
         if (v > best) {
             best = v;
             bestMove = move;
             if (v > alpha) alpha = v;
             if (alpha >= beta) {
-                if (!(move == self.killer[ply][0])) {
-                    self.killer[ply][1] = self.killer[ply][0];
-                    self.killer[ply][0] = move;
-                }
-                historyOf(g.sideToMove, move) += static_cast<std::uint32_t>(d * d);
+                noteCutoff(move, d, ply);
                 break;
             }
         }
