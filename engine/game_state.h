@@ -99,6 +99,6 @@ struct GameState {
 
 // The game record, statically allocated: the game's own, and in each helper thread of
 // the search a copy of it that the piece operations work on.
-extern constinit thread_local GameState game;
+[[gnu::tls_model("local-exec")]] extern constinit thread_local GameState game;
 
 }  // namespace tulka
