@@ -66,7 +66,8 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnRandomPositions) {
 }
 
 // Positions that test the search's special nodes: passes at the root and inside the
-// search, a finished game, a side with one move, a crowded board in both variants.
+// search, a finished game, a side with one move, a crowded board in both variants, and a
+// side close to running out of moves.
 TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
     struct Case {
         const char* what;
@@ -81,6 +82,13 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
         {"one move for O", "o.###########################################################", kO, 5},
         {"crowded board", "oxoxo.xoxoxo.xoxoxo.xoxox.oxoxo.xoxox.oxoxo.xoxox.oxo.xoxox", kO, 4},
         {"crowded board, blocked cells", "oxoxo.xoxoxo.x#xox..xoxox.oxoxo..#xox.oxoxo.xoxox.oxo.xoxox", kX, 4},
+        // The last ply's bounds hold only while neither side can run out of moves.
+        {"X nearly shut in, O to move", "xxo..ooo...ooo....o......", kO, 5},
+        {"X nearly shut in, X to move", "xxo..ooo...ooo....o......", kX, 5},
+        {"O nearly shut in, crowded, X to move",
+         "ooxxx" "xxxxxx" "xxxxxxx" "xxxx...." "........o" "......oo" "oooo..." "oo....", kX, 5},
+        {"O nearly shut in, crowded, O to move",
+         "ooxxx" "xxxxxx" "xxxxxxx" "xxxx...." "........o" "......oo" "oooo..." "oo....", kO, 5},
     };
     for (const Case& c : cases) {
         for (int variant = 0; variant < 2; ++variant) {
