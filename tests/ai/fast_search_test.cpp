@@ -83,6 +83,10 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
         {"crowded board", "oxoxo.xoxoxo.xoxoxo.xoxox.oxoxo.xoxox.oxoxo.xoxox.oxo.xoxox", kO, 4},
         {"crowded board, blocked cells", "oxoxo.xoxoxo.x#xox..xoxox.oxoxo..#xox.oxoxo.xoxox.oxo.xoxox", kX, 4},
         // The last ply's bounds hold only while neither side can run out of moves.
+        {"a lone X piece O can take", "...o....oooo.o.o......xo..oo...o........o....o..........o....", kO, 4},
+        {"a lone X piece among blocked cells", "....o..#.....o.......oo...#..o..#.x.o.#.....o...o#....#...#..", kX, 4},
+        {"a lone X piece O can take, blocked cells",
+         "............o.o..#...#o.....#.o....#xo.........#o....o..#.o..", kO, 4},
         {"X nearly shut in, O to move", "xxo..ooo...ooo....o......", kO, 5},
         {"X nearly shut in, X to move", "xxo..ooo...ooo....o......", kX, 5},
         {"O nearly shut in, crowded, X to move",
