@@ -85,7 +85,8 @@ bool mustStop() {
     return stopRequested.load(std::memory_order_relaxed);
 }
 
-// Returns the key after the move just made by the side to move, from the key before it.
+// Returns the key after the current move of the side to move, from the key before it. It is
+// worked out before the move is made, so the child's table bucket can be fetched meanwhile.
 PositionKey keyAfterMove(PositionKey key) {
     const GameState& g = game;
     const Side s = g.sideToMove;
@@ -93,12 +94,20 @@ PositionKey keyAfterMove(PositionKey key) {
     if (g.currentTo == kPassSquare) return key;
     key ^= kPieceKey[s][g.currentTo];
     if (g.currentFrom != kNoSquare) key ^= kPieceKey[s][g.currentFrom];
-    int bit = 1;
-    for (int d : kNeighbourOffsets) {
-        if (g.currentFlips & bit) key ^= kPieceKey[0][g.currentTo + d] ^ kPieceKey[1][g.currentTo + d];
-        bit <<= 1;
+    for (CellMask m = kNeighbourMask[g.currentTo] & g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+        const Square flipped = lowestSquare(m);
+        key ^= kPieceKey[kO][flipped] ^ kPieceKey[kX][flipped];
     }
     return key;
+}
+
+// Returns the key of the position the current move leaves at a node of depth d, its table
+// bucket on its way to the cache; 0 when the child keeps no entries (the last ply).
+PositionKey childKeyOf(int d, PositionKey key) {
+    if (d <= 1) return 0;
+    const PositionKey child = keyAfterMove(key);
+    prefetchTable(child);
+    return child;
 }
 
 // Returns the static value, for the side that has just moved, of the position on the board.
@@ -169,9 +178,10 @@ int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
 // Returns the value of the current move for the side to move: made, valued and taken back.
 int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
     ++self.nodes;
+    const PositionKey childKey = childKeyOf(d, key);
     SavedCounters saved;
     makeTrial(saved);
-    const int v = valueAfterMove(d, alpha, beta, keyAfterMove(key), ply);
+    const int v = valueAfterMove(d, alpha, beta, childKey, ply);
     unmakeTrialMove(saved);
     return v;
 }
@@ -326,9 +336,9 @@ int lastPlyNode(int alpha, int beta, int ply) {
 int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first) {
     if (first) return tryMove(d, alpha, beta, key, ply);
     ++self.nodes;
+    const PositionKey childKey = childKeyOf(d, key);
     SavedCounters saved;
     makeTrial(saved);
-    const PositionKey childKey = keyAfterMove(key);
     int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
     if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
     unmakeTrialMove(saved);
@@ -489,9 +499,9 @@ int rootNode(int d, Move stored, int firstIndex) {
         g.currentFrom = list[i].from;
         g.currentTo = list[i].to;
         ++self.nodes;
+        const PositionKey childKey = keyAfterMove(key);
         SavedCounters saved;
         makeTrial(saved);
-        const PositionKey childKey = keyAfterMove(key);
         int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
                        : valueAfterMove(d, best, best + 1, childKey, 0);
         if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);

@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace tulka {
 
@@ -20,7 +24,13 @@ struct alignas(64) Bucket {
     Slot slot[kSlotsPerBucket];
 };
 
-std::unique_ptr<Bucket[]> buckets;
+// The table lives in huge pages where the system gives them: its probes land anywhere in it,
+// and with small pages nearly every one also misses the address translation cache.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+struct FreeBuckets {
+    void operator()(Bucket* b) const { std::free(b); }
+};
+std::unique_ptr<Bucket[], FreeBuckets> buckets;
 std::uint64_t bucketMask = 0;
 
 std::uint64_t pack(const TableEntry& e) {
@@ -46,7 +56,13 @@ void reserveTranspositionTable(int megabytes) {
     if (buckets) return;
     const std::uint64_t wanted = std::uint64_t(megabytes < 1 ? 1 : megabytes) << 20;
     const std::uint64_t count = std::bit_floor(wanted / sizeof(Bucket));
-    buckets = std::make_unique<Bucket[]>(count);
+    const std::size_t bytes = (count * sizeof(Bucket) + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    Bucket* table = static_cast<Bucket*>(memory);
+    std::uninitialized_default_construct_n(table, count);
+    buckets.reset(table);
     bucketMask = count - 1;
 }
 
@@ -67,6 +83,8 @@ TableEntry probeTable(PositionKey key, std::uint8_t depth) {
     if (found.bound != Bound::none) found.bound = Bound::none, found.depth = 0;
     return found;
 }
+
+void prefetchTable(PositionKey key) { __builtin_prefetch(&bucketOf(key)); }
 
 void storeTable(PositionKey key, const TableEntry& entry) {
     Slot* victim = nullptr;

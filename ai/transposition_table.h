@@ -29,6 +29,9 @@ std::uint64_t transpositionTableBytes();
 // Returns what is stored for the key; for a different depth only the move is of use.
 TableEntry probeTable(PositionKey key, std::uint8_t depth);
 
+// Starts fetching the key's bucket into the cache, for a probe soon after.
+void prefetchTable(PositionKey key);
+
 // Stores the value of the key at the depth with its kind and best move.
 void storeTable(PositionKey key, const TableEntry& entry);
 
