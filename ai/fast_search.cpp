@@ -199,8 +199,8 @@ bool isLegalHere(Move move) {
 // making them. A bound from the largest possible flip count first fails the whole node low;
 // then the reply that cut off at a sibling is counted, then the destinations by flips, most
 // first, and a move whose best possible value cannot beat alpha or the best so far is not
-// counted. The bounds hold only while the other side keeps a move, as the won and
-// finished scores lie above every static score.
+// counted. Where the other side may run out of moves, the won score of the margin a move
+// leaves bounds it instead.
 template <bool WithEnclosed>
 int lastPlyNode(int alpha, int beta, int ply) {
     GameState& g = game;
@@ -226,8 +226,19 @@ int lastPlyNode(int alpha, int beta, int ply) {
         if (keeps < 0) keeps = otherSideKeepsAMove() ? 1 : 0;
         return keeps == 1;
     };
-    const int nodeBound = std::max(boundOf(mostFlips, true), boundOf(mostFlips, false));
-    if (nodeBound <= alpha && keepsAMove()) return nodeBound;
+    // Whether no move of the class can beat the limit, with the most it can score: the static
+    // bound, or while the other side may run out of moves, the won score of the margin the
+    // move leaves (a finished game scores no more).
+    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling) {
+        const int bound = boundOf(flips, grow);
+        if (bound > limit) return false;
+        ceiling = keepsAMove() ? bound : std::max(bound, toValue(kWonBase) + margin + grow + 2 * flips);
+        return ceiling <= limit;
+    };
+    int growCeiling = 0;
+    int jumpCeiling = 0;
+    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
+        return std::max(growCeiling, jumpCeiling);
 
     auto valueOf = [&](const CountsAfterMove& a) {
         ++self.nodes;
@@ -274,12 +285,12 @@ int lastPlyNode(int alpha, int beta, int ply) {
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
-            const bool growBounded = boundOf(flips, true) <= std::max(alpha, best) && keepsAMove();
-            const bool jumpsBounded = boundOf(flips, false) <= std::max(alpha, best) && keepsAMove();
+            const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling);
+            const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling);
             const bool grows = (node.ownAdjacent & (m & -m)) != 0;
             CellMask sources = kRingMask[to] & node.own;
-            if (grows && growBounded) unexplored = std::max(unexplored, boundOf(flips, true));
-            if (sources != 0 && jumpsBounded) unexplored = std::max(unexplored, boundOf(flips, false));
+            if (grows && growBounded) unexplored = std::max(unexplored, growCeiling);
+            if (sources != 0 && jumpsBounded) unexplored = std::max(unexplored, jumpCeiling);
             if ((!grows || growBounded) && (sources == 0 || jumpsBounded)) continue;
             const DestinationCounts dest = destinationCounts<WithEnclosed>(node, to);
             if (grows && !growBounded && !(killerLegal && killer == Move{kNoSquare, to}) &&
