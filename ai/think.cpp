@@ -2,6 +2,9 @@
 #include "ai/think.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "ai/fast_search.h"
 
 #include "engine/board.h"
 #include "engine/cell_masks.h"
@@ -11,6 +14,9 @@
 namespace tulka {
 
 Score thinkScore = 0;
+SearchKind thinkSearch = SearchKind::game;
+IterationResult thinkIterations[kMaxSearchPlies] = {};
+int thinkIterationCount = 0;
 ThinkProgress thinkProgress;
 
 namespace {
@@ -49,6 +55,8 @@ void restoreSearchSlots(const SearchSlots& slots) {
 void deepen(std::uint8_t levels) {
     GameState& g = game;
     int column = 1;
+    const auto start = std::chrono::steady_clock::now();
+    thinkIterationCount = 0;
     if (g.showAnalysis) {
         moveCursor(1, kAnalysisRow);
         clearToLineEnd();
@@ -69,8 +77,12 @@ void deepen(std::uint8_t levels) {
         g.bestTo[0] = g.bestFrom[0] = 0;
         g.pvFrom[depth][depth] = g.bestFrom[depth];
         g.pvTo[depth][depth] = g.bestTo[depth];
-        const Score v = search(1, 0xFFFF);
+        const Score v = thinkSearch == SearchKind::reference ? search(1, 0xFFFF) : fastRootSearch();
         thinkScore = v;
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        thinkIterations[thinkIterationCount++] = {
+            g.currentFrom, g.currentTo, v, thinkNodes(),
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
         if (g.showAnalysis) {
             moveCursor(column, kAnalysisRow);
             const auto from = squareName(g.currentFrom);
@@ -100,6 +112,8 @@ bool keyWaitingDuringThink() {
     return keyWaiting();
 }
 
+std::uint64_t thinkNodes() { return thinkSearch == SearchKind::reference ? searchNodes : fastSearchNodes; }
+
 void think(std::uint8_t levels) {
     GameState& g = game;
     levels = std::min<std::uint8_t>(levels, kMaxSearchPlies);
@@ -109,7 +123,9 @@ void think(std::uint8_t levels) {
     syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
+    if (thinkSearch == SearchKind::game) beginFastThink(levels);
     deepen(levels);
+    if (thinkSearch == SearchKind::game) endFastThink();
     restoreSearchSlots(slots);
 }
 

@@ -11,6 +11,24 @@ extern std::uint64_t searchNodes;
 // The score of the last iteration that think ran, for the side to move.
 extern Score thinkScore;
 
+// The two searches a think can run: the game's, and the reference it must agree with,
+// whose node counts are the fixtures' and the benchmark's.
+enum class SearchKind : std::uint8_t { game, reference };
+extern SearchKind thinkSearch;
+
+// What one iteration of the last think found, and the nodes and time up to its end.
+struct IterationResult {
+    Square from, to;
+    Score score;  // for the side to move
+    std::uint64_t nodes;
+    std::uint64_t micros;
+};
+extern IterationResult thinkIterations[kMaxSearchPlies];
+extern int thinkIterationCount;
+
+// Returns the trial moves of the last think, over all its threads.
+std::uint64_t thinkNodes();
+
 // What the thinking line shows: the depth being searched and when the think began.
 // An iteration driver sets it through noteIterationStart; the key poll draws from it.
 struct ThinkProgress {

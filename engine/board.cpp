@@ -7,7 +7,7 @@
 
 namespace tulka {
 
-GameState game;
+[[gnu::tls_model("local-exec")]] constinit thread_local GameState game;
 
 void newGame() {
     std::memset(game.board, kOffBoard, sizeof game.board);

@@ -97,7 +97,8 @@ struct GameState {
     std::uint16_t textLength = 0;
 };
 
-// The single, statically allocated game record.
-extern GameState game;
+// The game record, statically allocated: the game's own, and in each helper thread of
+// the search a copy of it that the piece operations work on.
+[[gnu::tls_model("local-exec")]] extern constinit thread_local GameState game;
 
 }  // namespace tulka

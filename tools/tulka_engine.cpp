@@ -6,13 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "tools/bench_positions.h"
+#include "ai/fast_search.h"
 #include "ai/think.h"
+#include "ai/transposition_table.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "engine/game_state.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
+#include "tools/bench_positions.h"
 
 namespace {
 
@@ -20,8 +22,9 @@ using namespace tulka;
 
 constexpr char kUsage[] =
     "usage: tulka-engine perft DEPTH [FILE]\n"
-    "       tulka-engine think LEVEL [--variant 0|1] [FILE]\n"
-    "       tulka-engine bench\n"
+    "       tulka-engine think LEVEL [--variant 0|1] [--fast] [--threads N] [--hash MB]\n"
+    "                          [--iterations] [FILE]\n"
+    "       tulka-engine bench [--fast]\n"
     "       tulka-engine --help\n";
 
 // Returns the exit status of a command line that makes no sense, after the usage on stderr.
@@ -73,7 +76,7 @@ std::string moveText(Square from, Square to) {
     return text;
 }
 
-// Returns the microseconds taken by a think at the level, with its nodes in searchNodes.
+// Returns the microseconds taken by a think at the level, with its nodes in thinkNodes().
 long long timedThink(int level) {
     searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -82,10 +85,11 @@ long long timedThink(int level) {
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
 
+// Returns the score in O's view, as the analysis line shows every score.
+Score forO(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
+
 // Returns the score of the last think in O's view, as the analysis line shows it.
-Score thinkScoreForO() {
-    return game.sideToMove == kX ? static_cast<Score>(-thinkScore) : thinkScore;
-}
+Score thinkScoreForO() { return forO(thinkScore); }
 
 long long nodesPerSecond(std::uint64_t nodes, long long us) {
     return us > 0 ? static_cast<long long>(nodes * 1000000 / us) : 0LL;
@@ -94,11 +98,22 @@ long long nodesPerSecond(std::uint64_t nodes, long long us) {
 int runThink(int argc, char** argv) {
     int level = 0;
     int variant = 0;
+    int threads = 0;
+    int megabytes = kDefaultHashMegabytes;
+    bool iterations = false;
     const char* path = nullptr;
     if (argc < 3 || !parseNumber(argv[2], 1, kMaxSearchPlies, level)) return usage();
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--variant") == 0) {
             if (++i == argc || !parseNumber(argv[i], 0, 1, variant)) return usage();
+        } else if (std::strcmp(argv[i], "--threads") == 0) {
+            if (++i == argc || !parseNumber(argv[i], 1, 64, threads)) return usage();
+        } else if (std::strcmp(argv[i], "--hash") == 0) {
+            if (++i == argc || !parseNumber(argv[i], 1, 65536, megabytes)) return usage();
+        } else if (std::strcmp(argv[i], "--fast") == 0) {
+            thinkSearch = SearchKind::game;
+        } else if (std::strcmp(argv[i], "--iterations") == 0) {
+            iterations = true;
         } else if (path == nullptr) {
             path = argv[i];
         } else {
@@ -106,16 +121,67 @@ int runThink(int argc, char** argv) {
         }
     }
     if (!setUpPosition(path)) return 1;
+    if (threads != 0) setSearchThreads(threads);
+    if (thinkSearch == SearchKind::game) reserveTranspositionTable(megabytes);
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     const long long us = timedThink(level);
+    for (int k = 0; iterations && k < thinkIterationCount; ++k) {
+        const IterationResult& it = thinkIterations[k];
+        std::printf("iteration %d move %s score %04X nodes %llu ms %llu\n", k + 1,
+                    moveText(it.from, it.to).c_str(), forO(it.score),
+                    static_cast<unsigned long long>(it.nodes),
+                    static_cast<unsigned long long>(it.micros / 1000));
+    }
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                static_cast<unsigned long long>(searchNodes), us / 1000,
-                nodesPerSecond(searchNodes, us));
+                static_cast<unsigned long long>(thinkNodes()), us / 1000,
+                nodesPerSecond(thinkNodes(), us));
     return 0;
 }
 
-int runBench(int argc, char**) {
+// Prints one line per bench position and level: the reference search (up to level 8) and
+// the game's search with 1, 2 and 4 threads, each from an empty table, and whether they agree.
+int runFastBench() {
+    constexpr int kThreadCounts[] = {1, 2, 4};
+    bool agree = true;
+    for (const BenchPosition& position : kBenchPositions) {
+        for (int level = 7; level <= 9; ++level) {
+            setUpBenchPosition(position);
+            std::printf("%-8s level %d", position.name, level);
+            Square from = 0, to = 0;
+            Score score = 0;
+            if (level <= 8) {
+                thinkSearch = SearchKind::reference;
+                const long long us = timedThink(level);
+                from = game.currentFrom, to = game.currentTo, score = thinkScore;
+                std::printf(" move %s score %04X | reference nodes %llu ms %lld",
+                            moveText(from, to).c_str(), thinkScoreForO(),
+                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+            }
+            thinkSearch = SearchKind::game;
+            for (int threads : kThreadCounts) {
+                setUpBenchPosition(position);
+                setSearchThreads(threads);
+                clearTable();
+                const long long us = timedThink(level);
+                if (level > 8 && threads == 1) {
+                    from = game.currentFrom, to = game.currentTo, score = thinkScore;
+                    std::printf(" move %s score %04X", moveText(from, to).c_str(), thinkScoreForO());
+                }
+                agree = agree && from == game.currentFrom && to == game.currentTo && score == thinkScore;
+                std::printf(" | threads %d nodes %llu ms %lld", threads,
+                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("bench --fast: %s\n", agree ? "same moves and scores" : "MOVES OR SCORES DIFFER");
+    return agree ? 0 : 1;
+}
+
+int runBench(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[2], "--fast") == 0) return runFastBench();
     if (argc != 2) return usage();
     std::uint64_t totalNodes = 0;
     long long totalUs = 0;
@@ -140,6 +206,7 @@ int runBench(int argc, char**) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    thinkSearch = SearchKind::reference;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         return 0;

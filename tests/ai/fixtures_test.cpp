@@ -2,6 +2,7 @@
 // and node count of a think, and perft counts, on the saved games beside it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,8 +27,10 @@ void loadFixture(const std::string& name) {
     replaySavedGame(bytes.data(), bytes.size());
 }
 
-// Returns what the engine program prints for the fixture line's command, without timing.
-std::string run(const std::string& file, const std::string& command, int argument, int variant) {
+// Returns what the engine program prints for the fixture line's command, without timing;
+// the game's search prints no node count, which is its own.
+std::string run(const std::string& file, const std::string& command, int argument, int variant,
+                SearchKind kind) {
     loadFixture(file);
     char text[80];
     if (command == "perft") {
@@ -37,12 +40,14 @@ std::string run(const std::string& file, const std::string& command, int argumen
     }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     searchNodes = 0;
+    thinkSearch = kind;
     think(static_cast<std::uint8_t>(argument));
+    thinkSearch = SearchKind::game;
     const Score score = game.sideToMove == kX ? static_cast<Score>(-thinkScore) : thinkScore;
     std::snprintf(text, sizeof text, "move %s score %04X nodes %llu",
                   moveText(game.currentFrom, game.currentTo).c_str(), score,
                   static_cast<unsigned long long>(searchNodes));
-    return text;
+    return kind == SearchKind::game ? std::string(text, std::strstr(text, " nodes")) : text;
 }
 
 TEST(FixturesTest, EveryExpectedLineMatches) {
@@ -59,7 +64,10 @@ TEST(FixturesTest, EveryExpectedLineMatches) {
         words >> file >> command >> argument;
         if (command == "think") words >> variant;
         const std::string want = line.substr(line.find("=>") + 3);
-        EXPECT_EQ(run(file, command, argument, variant), want);
+        EXPECT_EQ(run(file, command, argument, variant, SearchKind::reference), want);
+        if (command == "think") {
+            EXPECT_EQ(run(file, command, argument, variant, SearchKind::game), want.substr(0, want.find(" nodes")));
+        }
         ++lines;
     }
     EXPECT_GT(lines, 0);

@@ -158,7 +158,9 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
         else
             memory_console::pushKeyAfterPolls(c.visibleAtPoll, ' ');
         searchNodes = 0;
+        thinkSearch = SearchKind::reference;
         think(5);
+        thinkSearch = SearchKind::game;
         EXPECT_EQ(game.remainingDepth, c.iterationsStarted);
         EXPECT_GE(searchNodes, c.nodesLow);
         EXPECT_LE(searchNodes, c.nodesHigh);

@@ -1,5 +1,5 @@
 # The free space of the screen in a real terminal: the settings block following
-# each settings key, the thinking line during a level-7 think, and the key
+# each settings key, the thinking line during a level-8 think, and the key
 # legend shown and hidden by F1 and '?'.
 source "$(dirname "$0")/lib.sh" || exit 1
 middle=$(realpath "$(dirname "$0")/../fixtures/middle.sav")
@@ -46,15 +46,15 @@ for key in F1 '?'; do
   wait_gone 'select, move, cancel'
 done
 
-# A level-7 think of a middle game shows its depth and time, and the line goes
+# A level-8 think of a middle game shows its depth and time, and the line goes
 # with the computer's move; X's think, stopped by a key, takes it away too.
 keys F3
 wait_for 'Enter the pathname'
 keys -l "$middle"
 keys Enter
 wait_for ' 20 E1-G3'
-keys 7 Space
-wait_for ' [OX]: computer, level 7$'
+keys 8 Space
+wait_for ' [OX]: computer, level 8$'
 wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 # A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
 for ((i = 0; i < 1800; i++)); do

@@ -1,0 +1,598 @@
+// The game's search. Values are kept as score - 0x8000, so negation is plain minus.
+#include "ai/fast_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "ai/last_ply_bounds.h"
+#include "ai/last_ply_score.h"
+#include "ai/think.h"
+#include "ai/transposition_table.h"
+#include "ai/zobrist.h"
+#include "engine/board.h"
+#include "engine/cell_masks.h"
+#include "engine/counts_after_move.h"
+#include "engine/trial_move.h"
+
+namespace tulka {
+
+std::uint64_t fastSearchNodes = 0;
+
+namespace {
+
+constexpr int kInfinity = 0x8000;
+constexpr int kMaxMoves = 256;
+// The thread that runs think polls the console once per this many nodes.
+constexpr std::uint32_t kNodesPerPoll = 2048;
+constexpr int kPickedMoves = 3;
+
+struct Move {
+    Square from, to;
+    bool operator==(const Move&) const = default;
+};
+
+struct OrderedMove {
+    Move move;
+    std::uint32_t rank;
+};
+
+// What each search thread keeps for itself: its node count and its ordering tables.
+struct SearchThread {
+    std::uint64_t nodes;
+    std::uint32_t pollCountdown;
+    bool pollsConsole;
+    Move killer[kMaxSearchPlies + 1][2];
+    // Indexed by side, destination and the source's ring index (12 for a grow).
+    std::uint32_t history[2][kBoardCells][13];
+};
+
+constinit thread_local SearchThread self{};
+
+std::atomic<bool> stopRequested{false};
+bool interrupted = false;
+PositionKey flagKey = 0;
+int threadCount = 0;
+std::vector<std::thread> helpers;
+std::atomic<std::uint64_t> helperNodes{0};
+GameState snapshot;
+
+// Returns the index of the ring offset from the destination to the source, 12 for a grow.
+constexpr std::array<std::uint8_t, 45> kRingIndex = [] {
+    std::array<std::uint8_t, 45> index{};
+    index.fill(12);
+    for (int i = 0; i < 12; ++i) index[22 - kRingOffsets[i]] = static_cast<std::uint8_t>(i);
+    return index;
+}();
+
+std::uint32_t& historyOf(Side s, Move m) {
+    return self.history[s][m.to][m.from == kNoSquare ? 12 : kRingIndex[22 + m.from - m.to]];
+}
+
+int toValue(Score score) { return static_cast<int>(score) - 0x8000; }
+Score toScore(int value) { return static_cast<Score>(value + 0x8000); }
+
+// Returns whether the search must give up: the main thread looks at the console now and then.
+bool mustStop() {
+    if (self.pollsConsole && --self.pollCountdown == 0) {
+        self.pollCountdown = kNodesPerPoll;
+        if (keyWaitingDuringThink()) {
+            interrupted = true;
+            stopRequested.store(true, std::memory_order_relaxed);
+        }
+    }
+    return stopRequested.load(std::memory_order_relaxed);
+}
+
+// Returns the key after the current move of the side to move, from the key before it. It is
+// worked out before the move is made, so the child's table bucket can be fetched meanwhile.
+PositionKey keyAfterMove(PositionKey key) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    key ^= kXToMoveKey;
+    if (g.currentTo == kPassSquare) return key;
+    key ^= kPieceKey[s][g.currentTo];
+    if (g.currentFrom != kNoSquare) key ^= kPieceKey[s][g.currentFrom];
+    for (CellMask m = kNeighbourMask[g.currentTo] & g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+        const Square flipped = lowestSquare(m);
+        key ^= kPieceKey[kO][flipped] ^ kPieceKey[kX][flipped];
+    }
+    return key;
+}
+
+// Returns the key of the position the current move leaves at a node of depth d, its table
+// bucket on its way to the cache; 0 when the child keeps no entries (the last ply).
+PositionKey childKeyOf(int d, PositionKey key) {
+    if (d <= 1) return 0;
+    const PositionKey child = keyAfterMove(key);
+    prefetchTable(child);
+    return child;
+}
+
+// Returns the static value, for the side that has just moved, of the position on the board.
+int staticValue() {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    return toValue(lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
+                                g.enclosedCount[s], g.enclosedCount[o]));
+}
+
+// Returns whether the other side keeps a move whatever move is made: seven of its pieces
+// reach two or more empty cells, and a move flips at most six and fills one cell.
+[[gnu::target_clones("default", "popcnt")]] bool otherSideKeepsAMove() {
+    const GameState& g = game;
+    int mobile = 0;
+    for (CellMask m = g.pieceMask[g.sideToMove ^ 1]; m != 0; m &= m - 1) {
+        const Square p = lowestSquare(m);
+        const CellMask reach = (kNeighbourMask[p] | kRingMask[p]) & g.emptyMask;
+        if ((reach & (reach - 1)) != 0 && ++mobile == 7) return true;
+    }
+    return false;
+}
+
+// Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
+// the other side's pieces around every cell at once in three bit planes.
+[[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
+    const GameState& g = game;
+    CellMask destinations = g.emptyMask & g.adjacentMask[s];
+    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
+        if (kRingMask[lowestSquare(m)] & g.pieceMask[s]) destinations |= m & -m;
+    CellMask ones = 0, twos = 0, fours = 0;
+    for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+        const CellMask around = kNeighbourMask[lowestSquare(m)] & destinations;
+        const CellMask carry = ones & around;
+        ones ^= around;
+        fours |= twos & carry;
+        twos ^= carry;
+    }
+    for (int k = 0; k < 7; ++k)
+        byFlips[k] = destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
+}
+
+int searchNode(int d, int alpha, int beta, PositionKey key, int ply);
+
+// Makes the current move as a trial move, working out enclosed pieces only where the
+// evaluation reads them.
+void makeTrial(SavedCounters& saved) {
+    if (game.phaseFlag)
+        makeTrialMove<true>(saved);
+    else
+        makeTrialMove<false>(saved);
+}
+
+// Returns the value, for the side that made it, of the move just made at a node of depth d;
+// childKey is the key of the position it left.
+int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
+    GameState& g = game;
+    if (d == 0 || (g.moveCount[kO] == 0 && g.moveCount[kX] == 0)) return staticValue();
+    g.sideToMove ^= 1;
+    ++g.moveNumber;
+    const int v = -searchNode(d - 1, -beta, -alpha, childKey, ply + 1);
+    --g.moveNumber;
+    g.sideToMove ^= 1;
+    return v;
+}
+
+// Returns the value of the current move for the side to move: made, valued and taken back.
+int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
+    ++self.nodes;
+    const PositionKey childKey = childKeyOf(d, key);
+    SavedCounters saved;
+    makeTrial(saved);
+    const int v = valueAfterMove(d, alpha, beta, childKey, ply);
+    unmakeTrialMove(saved);
+    return v;
+}
+
+// Returns whether a move kept from another position is legal here.
+bool isLegalHere(Move move) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    if (g.board[move.to] != kEmpty) return false;
+    if (move.from == kNoSquare) return (g.adjacentMask[s] & kCellBit[move.to]) != 0;
+    return (g.pieceMask[s] & kRingMask[move.to] & kCellBit[move.from]) != 0;
+}
+
+// Returns the best static value of the moves at the last ply (fail-soft), counted without
+// making them. A bound from the largest possible flip count first fails the whole node low;
+// then the reply that cut off at a sibling is counted, then the destinations by flips, most
+// first, and a move whose best possible value cannot beat alpha or the best so far is not
+// counted. Where the other side may run out of moves, the won score of the margin a move
+// leaves bounds it instead.
+template <bool WithEnclosed>
+int lastPlyNode(int alpha, int beta, int ply) {
+    GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const int margin = g.pieceCount[s] - g.pieceCount[o];
+    // The high term can also gain from enclosed pieces with both flags set in variant 0.
+    const bool enclosedInHigh = WithEnclosed && !g.variantFlag;
+    const bool enclosedLow = WithEnclosed && g.variantFlag;
+    const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o] + 7;
+    const int mobility = g.moveCount[s] - g.moveCount[o];
+    auto boundOf = [&](int flips, bool grow) {
+        int high = margin + grow + 2 * flips;
+        if (enclosedInHigh) high += enclosedBase + flips + (grow ? 0 : 6);
+        const int low = enclosedLow ? enclosedBase + flips + (grow ? 0 : 6)
+                                    : mobility + mobilityGainBound(flips, !grow);
+        return 256 * high + std::min(low, 255);
+    };
+    const int mostFlips = std::min<int>(6, g.pieceCount[o]);
+    // Whether the other side keeps a move, worked out only when a bound is to be used.
+    int keeps = g.moveCount[o] > otherMovesLossBound(mostFlips) ? 1 : -1;
+    auto keepsAMove = [&] {
+        if (keeps < 0) keeps = otherSideKeepsAMove() ? 1 : 0;
+        return keeps == 1;
+    };
+    // Whether no move of the class can beat the limit, with the most it can score: the static
+    // bound, or while the other side may run out of moves, the won score of the margin the
+    // move leaves (a finished game scores no more).
+    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling) {
+        const int bound = boundOf(flips, grow);
+        if (bound > limit) return false;
+        ceiling = keepsAMove() ? bound : std::max(bound, toValue(kWonBase) + margin + grow + 2 * flips);
+        return ceiling <= limit;
+    };
+    int growCeiling = 0;
+    int jumpCeiling = 0;
+    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
+        return std::max(growCeiling, jumpCeiling);
+
+    auto valueOf = [&](const CountsAfterMove& a) {
+        ++self.nodes;
+        return toValue(lastPlyScore<WithEnclosed>(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
+                                                  a.ownEnclosed, a.otherEnclosed));
+    };
+    // The least a move can score, without the enclosed pieces: it cuts off uncounted when
+    // that reaches beta and the mover surely keeps a move (no lost or finished score).
+    auto leastOf = [&](int flips, bool grow) {
+        if (WithEnclosed || g.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
+        return 256 * (margin + grow + 2 * flips) + mobility - mobilityLossBound(!grow);
+    };
+    int best = -kInfinity;
+    int unexplored = -kInfinity;  // the highest bound of a move left uncounted
+    // The reply that cut off at a sibling often cuts off here too: it is tried first.
+    const Move killer = self.killer[ply][0];
+    const bool killerLegal = isLegalHere(killer);
+    if (killerLegal) {
+        const int least = leastOf(countCells(kNeighbourMask[killer.to] & g.pieceMask[o]), killer.from == kNoSquare);
+        if (least >= beta) {
+            ++self.nodes;
+            return least;
+        }
+        best = valueOf(countsAfterMove<WithEnclosed>(s, killer.from, killer.to));
+        if (best >= beta) return best;
+    }
+    auto cutsOff = [&](Move move, int value) {
+        best = std::max(best, value);
+        if (best < beta) return false;
+        self.killer[ply][0] = move;
+        return true;
+    };
+    CellMask byFlips[7];
+    destinationsByFlips(s, byFlips);
+    int most = 6;
+    while (most > 0 && byFlips[most] == 0) --most;
+    // Every cell of the class is a destination, a grow (the higher bound) where one is next.
+    const int sure = leastOf(most, (g.adjacentMask[s] & byFlips[most]) != 0);
+    if (byFlips[most] != 0 && sure >= beta) {
+        ++self.nodes;
+        return sure;
+    }
+    const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
+    for (int flips = 6; flips >= 0; --flips) {
+        for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling);
+            const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling);
+            const bool grows = (node.ownAdjacent & (m & -m)) != 0;
+            CellMask sources = kRingMask[to] & node.own;
+            if (grows && growBounded) unexplored = std::max(unexplored, growCeiling);
+            if (sources != 0 && jumpsBounded) unexplored = std::max(unexplored, jumpCeiling);
+            if ((!grows || growBounded) && (sources == 0 || jumpsBounded)) continue;
+            const DestinationCounts dest = destinationCounts<WithEnclosed>(node, to);
+            if (grows && !growBounded && !(killerLegal && killer == Move{kNoSquare, to}) &&
+                cutsOff({kNoSquare, to}, valueOf(countsAfterGrow<WithEnclosed>(dest))))
+                return best;
+            if (jumpsBounded) continue;
+            for (; sources != 0; sources &= sources - 1) {
+                const Square from = lowestSquare(sources);
+                if (killerLegal && killer == Move{from, to}) continue;
+                if (cutsOff({from, to}, valueOf(countsAfterJump<WithEnclosed>(node, dest, from)))) return best;
+            }
+        }
+    }
+    return std::max(best, unexplored);
+}
+
+// The last ply in each phase, built also for processors with popcount.
+[[gnu::target_clones("default", "popcnt")]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {
+    return lastPlyNode<false>(alpha, beta, ply);
+}
+[[gnu::target_clones("default", "popcnt")]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
+    return lastPlyNode<true>(alpha, beta, ply);
+}
+
+// Returns the node's moves in the order they are tried: the table's move, the killers,
+// then by flips, most first, and by history.
+[[gnu::target_clones("default", "popcnt")]] int orderMoves(OrderedMove* list, Move tableMove, int ply) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const CellMask own = g.pieceMask[s];
+    const CellMask other = g.pieceMask[s ^ 1];
+    int count = 0;
+    auto add = [&](Move m, std::uint32_t flipsRank) {
+        std::uint32_t rank = flipsRank << 24 | std::min<std::uint32_t>(historyOf(s, m), 0xFFFFFF);
+        if (m == self.killer[ply][0]) rank = 0xFE000000u;
+        else if (m == self.killer[ply][1]) rank = 0xFD000000u;
+        if (m == tableMove) rank = 0xFFFFFFFFu;
+        list[count++] = {m, rank};
+    };
+    for (CellMask m = g.emptyMask; m != 0; m &= m - 1) {
+        const Square to = lowestSquare(m);
+        const CellMask sources = kRingMask[to] & own;
+        const bool grow = (g.adjacentMask[s] & kCellBit[to]) != 0;
+        if (!grow && sources == 0) continue;
+        const std::uint32_t flips = static_cast<std::uint32_t>(countCells(kNeighbourMask[to] & other));
+        if (grow) add({kNoSquare, to}, 2 * flips + 1);
+        for (CellMask r = sources; r != 0; r &= r - 1) add({lowestSquare(r), to}, 2 * flips);
+    }
+    return count;
+}
+
+// Returns the value of the current move for the side to move; all but a node's first
+// move get a null window first and a full one only when they land inside the window.
+int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first) {
+    if (first) return tryMove(d, alpha, beta, key, ply);
+    ++self.nodes;
+    const PositionKey childKey = childKeyOf(d, key);
+    SavedCounters saved;
+    makeTrial(saved);
+    int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
+    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
+    unmakeTrialMove(saved);
+    return v;
+}
+
+// Keeps the move that caused a cut-off as the ply's first killer and raises its history.
+void noteCutoff(Move move, int d, int ply) {
+    if (!(move == self.killer[ply][0])) {
+        self.killer[ply][1] = self.killer[ply][0];
+        self.killer[ply][0] = move;
+    }
+    historyOf(game.sideToMove, move) += static_cast<std::uint32_t>(d * d);
+}
+
+// Returns the value of a node one ply above the last (fail-soft), without the table: its
+// values serve no other node, and its moves are ordered cheaply, the killers first, then
+// by destinations with the most flips, the grow before the jumps.
+[[gnu::target_clones("default", "popcnt")]] int depthOneNode(int alpha, int beta, PositionKey key, int ply,
+                                                          Move tableMove, Move& bestMove) {
+    GameState& g = game;
+    const Side s = g.sideToMove;
+    const Move killers[3] = {tableMove, self.killer[ply][0], self.killer[ply][1]};
+    int best = -kInfinity;
+    bool first = true;
+    auto cutsOff = [&](Move move) {
+        g.currentFrom = move.from;
+        g.currentTo = move.to;
+        const int v = searchMove(1, alpha, beta, key, ply, first);
+        first = false;
+        if (v <= best) return false;
+        best = v;
+        bestMove = move;
+        if (v > alpha) alpha = v;
+        if (alpha < beta) return false;
+        noteCutoff(move, 1, ply);
+        return true;
+    };
+    for (int k = 0; k < 3; ++k)
+        if (isLegalHere(killers[k]) && !(k >= 1 && killers[k] == killers[0]) && !(k == 2 && killers[2] == killers[1]) && cutsOff(killers[k])) return best;
+    CellMask byFlips[7];
+    destinationsByFlips(s, byFlips);
+    auto isKiller = [&](Move move) { return move == killers[0] || move == killers[1] || move == killers[2]; };
+    for (int flips = 6; flips >= 0; --flips) {
+        for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) && cutsOff({kNoSquare, to})) return best;
+            for (CellMask r = kRingMask[to] & g.pieceMask[s]; r != 0; r &= r - 1) {
+                const Move jump{lowestSquare(r), to};
+                if (!isKiller(jump) && cutsOff(jump)) return best;
+            }
+        }
+    }
+    return best;
+}
+
+// Returns the value of the position for the side to move at depth d (fail-soft: at most
+// alpha when no move beats alpha, at least beta after a cut-off, otherwise exact).
+int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
+    GameState& g = game;
+    if (mustStop()) return 0;
+    if (g.moveCount[g.sideToMove] == 0) {
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        return tryMove(d, alpha, beta, key, ply);
+    }
+    if (d == 0) return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply) : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
+
+    const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
+    if (stored.bound == Bound::exact) return stored.value;
+    if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
+    if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
+
+    if (d == 1) {
+        const int alphaAtStart1 = alpha;
+        Move bm{kNoSquare, kNoSquare};
+        const int best1 = depthOneNode(alpha, beta, key, ply, {stored.from, stored.to}, bm);
+        const Bound bound = best1 <= alphaAtStart1 ? Bound::upper : best1 >= beta ? Bound::lower : Bound::exact;
+        storeTable(key, {bound, 1, static_cast<std::int16_t>(best1), bm.from, bm.to});
+        return best1;
+    }
+    OrderedMove list[kMaxMoves];
+    const int count = orderMoves(list, {stored.from, stored.to}, ply);
+    const int alphaAtStart = alpha;
+    int best = -kInfinity;
+    Move bestMove{kNoSquare, kNoSquare};
+    for (int i = 0; i < count; ++i) {
+        // The first moves usually decide the node: pick them one by one, then sort the rest.
+        auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
+        if (i < kPickedMoves)
+            std::swap(list[i], *std::min_element(list + i, list + count, higher));
+        else if (i == kPickedMoves)
+            std::sort(list + i, list + count, higher);
+        const Move move = list[i].move;
+        g.currentFrom = move.from;
+        g.currentTo = move.to;
+        const int v = searchMove(d, alpha, beta, key, ply, i == 0);
+        if (stopRequested.load(std::memory_order_relaxed)) return 0;
+        if (v > best) {
+            best = v;
+            bestMove = move;
+            if (v > alpha) alpha = v;
+            if (alpha >= beta) {
+                noteCutoff(move, d, ply);
+                break;
+            }
+        }
+    }
+    const Bound bound = best <= alphaAtStart ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
+    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
+                     bestMove.to});
+    return best;
+}
+
+// Returns the root's moves in the reference order: the stored move when it is legal here,
+// then by destination the grow before the jumps in ring order, without the stored move twice.
+int rootMoves(Move* list, Move stored) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    int count = 0;
+    if (g.board[stored.to] == kEmpty &&
+        (stored.from == kNoSquare ? (g.adjacentMask[s] & kCellBit[stored.to]) != 0 : g.board[stored.from] == pieceOf(s)))
+        list[count++] = stored;
+    const CellMask own = g.pieceMask[s];
+    for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
+        const Square to = lowestSquare(empty);
+        auto add = [&](Square from) {
+            if (!(Move{from, to} == stored)) list[count++] = {from, to};
+        };
+        if (g.adjacentMask[s] & kCellBit[to]) add(kNoSquare);
+        const CellMask sources = kRingMask[to] & own;
+        const CellMask below = kCellBit[to] - 1;
+        for (CellMask m = sources & below; m != 0; m &= m - 1) add(lowestSquare(m));
+        for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m)) add(highestSquare(m));
+    }
+    return count;
+}
+
+// Returns the root's value at depth d, the first move of the highest exact value being
+// left in currentFrom/currentTo. A helper thread starts at another move of the list.
+int rootNode(int d, Move stored, int firstIndex) {
+    GameState& g = game;
+    const PositionKey key = positionKey() ^ flagKey;
+    if (g.moveCount[g.sideToMove] == 0) {
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        const int v = tryMove(d, -kInfinity, kInfinity, key, 0);
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        return v;
+    }
+    Move list[kMaxMoves];
+    const int count = rootMoves(list, stored);
+    if (firstIndex > 0) std::rotate(list, list + firstIndex % count, list + count);
+    int best = -kInfinity;
+    Move bestMove{kNoSquare, kNoSquare};
+    for (int i = 0; i < count; ++i) {
+        g.currentFrom = list[i].from;
+        g.currentTo = list[i].to;
+        ++self.nodes;
+        const PositionKey childKey = keyAfterMove(key);
+        SavedCounters saved;
+        makeTrial(saved);
+        int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
+                       : valueAfterMove(d, best, best + 1, childKey, 0);
+        if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
+        unmakeTrialMove(saved);
+        if (stopRequested.load(std::memory_order_relaxed)) break;
+        if (i == 0 || v > best) {
+            best = v;
+            bestMove = list[i];
+        }
+    }
+    g.currentFrom = bestMove.from;
+    g.currentTo = bestMove.to;
+    return best;
+}
+
+// Runs a helper thread: the iterations of the think on its own copy of the position, each
+// starting at a different root move, so that it fills the shared table ahead of the main thread.
+void runHelper(int index, std::uint8_t levels) {
+    game = snapshot;
+    self.nodes = 0;
+    self.pollsConsole = false;
+    for (int d = 0; d < levels && !stopRequested.load(std::memory_order_relaxed); ++d) {
+        rootNode(d, {kNoSquare, kNoSquare}, index + d);
+        helperNodes += self.nodes;
+        self.nodes = 0;
+    }
+}
+
+}  // namespace
+
+PositionKey positionKey() {
+    const GameState& g = game;
+    PositionKey key = g.sideToMove == kX ? kXToMoveKey : 0;
+    for (Square square : kCellSquare) {
+        if (g.board[square] == kOPiece || g.board[square] == kXPiece) key ^= kPieceKey[g.board[square] - 1][square];
+        if (g.board[square] == kBlocked) key ^= kBlockedKey[square];
+    }
+    return key;
+}
+
+void setSearchThreads(int threads) { threadCount = std::max(threads, 1); }
+
+int searchThreads() {
+    // Measured: helper threads do not pay yet on this board (level 8 of a middle game takes
+    // the same time with 1, 2 and 4 threads), so one thread unless asked for more.
+    return std::max(threadCount, 1);
+}
+
+void beginFastThink(std::uint8_t levels) {
+    const GameState& g = game;
+    flagKey = (g.phaseFlag ? kPhaseKey : 0) ^ (g.variantFlag ? kVariantKey : 0);
+    stopRequested.store(false);
+    interrupted = false;
+    self.nodes = 0;
+    self.pollsConsole = true;
+    self.pollCountdown = kNodesPerPoll;
+    transpositionTableBytes();
+    snapshot = game;
+    const int count = searchThreads() - 1;
+    helperNodes = 0;
+    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, i + 1, levels);
+}
+
+void endFastThink() {
+    stopRequested.store(true);
+    for (std::thread& helper : helpers) helper.join();
+    helpers.clear();
+    fastSearchNodes = self.nodes + helperNodes;
+}
+
+Score fastRootSearch() {
+    GameState& g = game;
+    const std::uint8_t d = g.remainingDepth;
+    const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]}, 0);
+    g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
+    g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
+    fastSearchNodes = self.nodes + helperNodes;
+    return toScore(v);
+}
+
+bool fastSearchInterrupted() { return interrupted; }
+
+}  // namespace tulka

@@ -1,0 +1,141 @@
+// The game's search against the reference search: the same move and score at every
+// iteration, whatever the position and the number of threads; and a key stops it at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ai/fast_search.h"
+#include "ai/think.h"
+#include "ai/transposition_table.h"
+#include "savegame/scanner.h"
+#include "support/random_positions.h"
+#include "tools/bench_positions.h"
+
+namespace tulka::testing {
+namespace {
+
+struct Iteration {
+    Square from, to;
+    Score score;
+    bool operator==(const Iteration&) const = default;
+};
+
+// Returns the iterations of a think of the position at hand by the given search; the
+// position is restored from the copy so both searches see the same record.
+std::vector<Iteration> iterationsOf(SearchKind kind, int level, int threads, const GameState& position) {
+    game = position;
+    thinkSearch = kind;
+    setSearchThreads(threads);
+    think(static_cast<std::uint8_t>(level));
+    thinkSearch = SearchKind::game;
+    std::vector<Iteration> found;
+    for (int k = 0; k < thinkIterationCount; ++k)
+        found.push_back({thinkIterations[k].from, thinkIterations[k].to, thinkIterations[k].score});
+    return found;
+}
+
+// Compares the two searches on the position at hand, with one thread and with three.
+void expectSameIterations(int level) {
+    static GameState position;
+    position = game;
+    const std::vector<Iteration> want = iterationsOf(SearchKind::reference, level, 1, position);
+    ASSERT_EQ(want.size(), static_cast<std::size_t>(level));
+    for (int threads : {1, 3}) {
+        const std::vector<Iteration> got = iterationsOf(SearchKind::game, level, threads, position);
+        for (int k = 0; k < level; ++k)
+            EXPECT_EQ(got[k], want[k]) << "iteration " << k + 1 << " threads " << threads;
+    }
+}
+
+// Random games from the start, a third of them after random edits with blocked cells,
+// with either evaluation variant; every fourth may run long enough to reach the phase of more
+// than 30 pieces.
+TEST(FastSearchTest, AgreesWithTheReferenceOnRandomPositions) {
+    int crowded = 0;
+    for (std::uint32_t seed = 1; seed <= 90; ++seed) {
+        setUpRandomPosition(seed, seed % 4 == 0 ? 150 : 40);
+        if (game.pieceCount[kO] + game.pieceCount[kX] > 30) ++crowded;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        expectSameIterations(1 + static_cast<int>(seed % 5));
+    }
+    EXPECT_GE(crowded, 4);
+}
+
+// Positions that test the search's special nodes: passes at the root and inside the
+// search, a finished game, a side with one move, a crowded board in both variants, and a
+// side close to running out of moves.
+TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
+    struct Case {
+        const char* what;
+        const char* diagram;
+        Side sideToMove;
+        int level;
+    };
+    const Case cases[] = {
+        {"X passes at the root", kBenchPositions[3].diagram, kX, 5},
+        {"O to move, X passes inside", kBenchPositions[3].diagram, kO, 5},
+        {"finished game", "ooooooooooooooooooooooooooooooxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", kO, 3},
+        {"one move for O", "o.###########################################################", kO, 5},
+        {"crowded board", "oxoxo.xoxoxo.xoxoxo.xoxox.oxoxo.xoxox.oxoxo.xoxox.oxo.xoxox", kO, 4},
+        {"crowded board, blocked cells", "oxoxo.xoxoxo.x#xox..xoxox.oxoxo..#xox.oxoxo.xoxox.oxo.xoxox", kX, 4},
+        // The last ply's bounds hold only while neither side can run out of moves.
+        {"a lone X piece O can take", "...o....oooo.o.o......xo..oo...o........o....o..........o....", kO, 4},
+        {"a lone X piece among blocked cells", "....o..#.....o.......oo...#..o..#.x.o.#.....o...o#....#...#..", kX, 4},
+        {"a lone X piece O can take, blocked cells",
+         "............o.o..#...#o.....#.o....#xo.........#o....o..#.o..", kO, 4},
+        {"X nearly shut in, O to move", "xxo..ooo...ooo....o......", kO, 5},
+        {"X nearly shut in, X to move", "xxo..ooo...ooo....o......", kX, 5},
+        {"O nearly shut in, crowded, X to move",
+         "ooxxx" "xxxxxx" "xxxxxxx" "xxxx...." "........o" "......oo" "oooo..." "oo....", kX, 5},
+        {"O nearly shut in, crowded, O to move",
+         "ooxxx" "xxxxxx" "xxxxxxx" "xxxx...." "........o" "......oo" "oooo..." "oo....", kO, 5},
+    };
+    for (const Case& c : cases) {
+        for (int variant = 0; variant < 2; ++variant) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", variant " << variant);
+            std::string cells(c.diagram);
+            cells.resize(kPlayableCells, '.');
+            setUpDiagram(cells.c_str(), c.sideToMove);
+            game.computerVariant[c.sideToMove] = static_cast<std::uint8_t>(variant);
+            expectSameIterations(c.level);
+        }
+    }
+}
+
+// A few deeper searches of middle games.
+TEST(FastSearchTest, AgreesWithTheReferenceAtLevelSix) {
+    for (std::uint32_t seed = 101; seed <= 103; ++seed) {
+        setUpRandomPosition(seed, 30);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        expectSameIterations(6);
+    }
+}
+
+// A key during a level-9 think stops every thread at once: the think returns soon after
+// the console first shows it, without polling again, and the key stays for the caller.
+TEST(FastSearchTest, KeyStopsALevelNineThinkAtOnce) {
+    resetGame();
+    std::ifstream file(std::string(TULKA_FIXTURES_DIR) + "/middle.sav", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    replaySavedGame(bytes.data(), bytes.size());
+    clearTable();
+    setSearchThreads(3);
+    constexpr std::uint64_t kPollsBeforeKey = 20;
+    memory_console::pushKeyAfterPolls(kPollsBeforeKey, ' ');
+    const std::uint64_t pollsBefore = memory_console::keyPolls();
+    const auto start = std::chrono::steady_clock::now();
+    think(9);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(game.remainingDepth, 9);
+    EXPECT_EQ(memory_console::keysQueued(), 1u);
+    // The poll that saw the key, then the one after the iteration cut short.
+    EXPECT_LE(memory_console::keyPolls() - pollsBefore, kPollsBeforeKey + 2);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+}
+
+}  // namespace
+}  // namespace tulka::testing
