@@ -11,8 +11,6 @@
 
 namespace tulka {
 
-std::uint64_t searchNodes = 0;
-
 namespace {
 
 // Nodes with at least this many plies below them give up once a key is waiting.
@@ -44,7 +42,7 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 // caused a cut-off.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
-    ++searchNodes;
+    ++game.searchNodes;
     SavedCounters saved;
     makeTrialMove<WithEnclosed>(saved);
     const Score v = scoreAfterMove(alpha, beta);
@@ -65,7 +63,7 @@ template <bool LastPly, bool WithEnclosed>
 [[gnu::always_inline]] inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest,
                                            std::uint8_t d, Score& alpha, Score beta, Score& best) {
     if constexpr (LastPly) {
-        ++searchNodes;
+        ++game.searchNodes;
         const Square from = game.currentFrom;
         const CountsAfterMove after = from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
                                                         : countsAfterJump<WithEnclosed>(node, dest, from);

@@ -5,15 +5,14 @@
 #include <chrono>
 
 #include "ai/fast_search.h"
-
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "ui/console.h"
 #include "ui/display_guide.h"
+#include "ui/layout.h"
 
 namespace tulka {
 
-Score thinkScore = 0;
 SearchKind thinkSearch = SearchKind::game;
 IterationResult thinkIterations[kMaxSearchPlies] = {};
 int thinkIterationCount = 0;
@@ -21,7 +20,6 @@ ThinkProgress thinkProgress;
 
 namespace {
 
-constexpr int kAnalysisRow = 12;
 constexpr std::uint64_t kThinkingLineMillis = 250;
 
 // Returns the score as O sees it, as the analysis line shows every score.
@@ -58,7 +56,7 @@ void deepen(std::uint8_t levels) {
     const auto start = std::chrono::steady_clock::now();
     thinkIterationCount = 0;
     if (g.showAnalysis) {
-        moveCursor(1, kAnalysisRow);
+        moveCursor(1, kMessageRow);
         clearToLineEnd();
         printFormatted("%04X ", inOViewOf(scoreAfterMove(0, 0)));
         column += 5;
@@ -67,7 +65,7 @@ void deepen(std::uint8_t levels) {
         const std::uint8_t depth = g.remainingDepth;
         noteIterationStart(depth);
         if (g.showAnalysis) {
-            moveCursor(column, kAnalysisRow);  // the thinking line may have moved the cursor
+            moveCursor(column, kMessageRow);  // the thinking line may have moved the cursor
             printFormatted(" %d", depth + 1);
         }
         for (int i = 0; i < depth; ++i) {
@@ -78,13 +76,13 @@ void deepen(std::uint8_t levels) {
         g.pvFrom[depth][depth] = g.bestFrom[depth];
         g.pvTo[depth][depth] = g.bestTo[depth];
         const Score v = thinkSearch == SearchKind::reference ? search(1, 0xFFFF) : fastRootSearch();
-        thinkScore = v;
+        game.thinkScore = v;
         const auto elapsed = std::chrono::steady_clock::now() - start;
         thinkIterations[thinkIterationCount++] = {
             g.currentFrom, g.currentTo, v, thinkNodes(),
             static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
         if (g.showAnalysis) {
-            moveCursor(column, kAnalysisRow);
+            moveCursor(column, kMessageRow);
             const auto from = squareName(g.currentFrom);
             const auto to = squareName(g.currentTo);
             printFormatted("%.2s%.2s%04X ", from.data(), to.data(), inOViewOf(v));
@@ -112,7 +110,7 @@ bool keyWaitingDuringThink() {
     return keyWaiting();
 }
 
-std::uint64_t thinkNodes() { return thinkSearch == SearchKind::reference ? searchNodes : fastSearchNodes; }
+std::uint64_t thinkNodes() { return thinkSearch == SearchKind::reference ? game.searchNodes : fastSearchNodes; }
 
 void think(std::uint8_t levels) {
     GameState& g = game;

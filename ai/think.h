@@ -5,12 +5,6 @@
 
 namespace tulka {
 
-// The number of trial moves the search has made since it was last set to 0.
-extern std::uint64_t searchNodes;
-
-// The score of the last iteration that think ran, for the side to move.
-extern Score thinkScore;
-
 // The two searches a think can run: the game's, and the reference it must agree with,
 // whose node counts are the fixtures' and the benchmark's.
 enum class SearchKind : std::uint8_t { game, reference };

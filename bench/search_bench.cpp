@@ -16,10 +16,10 @@ void BM_Think(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         setUpBenchPosition(position);
-        searchNodes = 0;
+        game.searchNodes = 0;
         state.ResumeTiming();
         think(level);
-        nodes += searchNodes;
+        nodes += game.searchNodes;
     }
     state.SetLabel(position.name);
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);

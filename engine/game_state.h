@@ -73,6 +73,8 @@ struct GameState {
     std::uint8_t remainingDepth = 0;
     std::uint8_t phaseFlag = 0;
     std::uint8_t variantFlag = 0;
+    std::uint64_t searchNodes = 0;  // trial moves the reference search made since it was set to 0
+    Score thinkScore = 0;           // the last iteration's score, for the side to move
 
     // Computer settings.
     std::uint8_t computerLevel[2] = {0, 0};

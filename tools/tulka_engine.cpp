@@ -78,7 +78,7 @@ std::string moveText(Square from, Square to) {
 
 // Returns the microseconds taken by a think at the level, with its nodes in thinkNodes().
 long long timedThink(int level) {
-    searchNodes = 0;
+    game.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
     think(static_cast<std::uint8_t>(level));
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -89,7 +89,7 @@ long long timedThink(int level) {
 Score forO(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
 
 // Returns the score of the last think in O's view, as the analysis line shows it.
-Score thinkScoreForO() { return forO(thinkScore); }
+Score thinkScoreForO() { return forO(game.thinkScore); }
 
 long long nodesPerSecond(std::uint64_t nodes, long long us) {
     return us > 0 ? static_cast<long long>(nodes * 1000000 / us) : 0LL;
@@ -153,7 +153,7 @@ int runFastBench() {
             if (level <= 8) {
                 thinkSearch = SearchKind::reference;
                 const long long us = timedThink(level);
-                from = game.currentFrom, to = game.currentTo, score = thinkScore;
+                from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
                 std::printf(" move %s score %04X | reference nodes %llu ms %lld",
                             moveText(from, to).c_str(), thinkScoreForO(),
                             static_cast<unsigned long long>(thinkNodes()), us / 1000);
@@ -165,10 +165,10 @@ int runFastBench() {
                 clearTable();
                 const long long us = timedThink(level);
                 if (level > 8 && threads == 1) {
-                    from = game.currentFrom, to = game.currentTo, score = thinkScore;
+                    from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
                     std::printf(" move %s score %04X", moveText(from, to).c_str(), thinkScoreForO());
                 }
-                agree = agree && from == game.currentFrom && to == game.currentTo && score == thinkScore;
+                agree = agree && from == game.currentFrom && to == game.currentTo && score == game.thinkScore;
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
                             static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
@@ -192,9 +192,9 @@ int runBench(int argc, char** argv) {
         std::printf("%-8s pieces %d level %d move %s score %04X nodes %llu ms %lld nps %lld\n",
                     position.name, pieces, position.level,
                     moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                    static_cast<unsigned long long>(searchNodes), us / 1000,
-                    nodesPerSecond(searchNodes, us));
-        totalNodes += searchNodes;
+                    static_cast<unsigned long long>(game.searchNodes), us / 1000,
+                    nodesPerSecond(game.searchNodes, us));
+        totalNodes += game.searchNodes;
         totalUs += us;
     }
     std::printf("bench: nodes %llu ms %lld nps %lld\n", static_cast<unsigned long long>(totalNodes),

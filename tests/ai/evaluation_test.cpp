@@ -104,7 +104,7 @@ TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
             game.remainingDepth = static_cast<std::uint8_t>(level - 1);
             const Score direct = scoreAfterMove(0, 0);
             think(level);
-            const Score forO = c.toMove == kX ? static_cast<Score>(-thinkScore) : thinkScore;
+            const Score forO = c.toMove == kX ? static_cast<Score>(-game.thinkScore) : game.thinkScore;
             SCOPED_TRACE(::testing::Message() << c.oPieces << "/" << c.xPieces << " level " << int(level));
             EXPECT_EQ(direct, c.toMove == kX ? static_cast<Score>(-c.forO) : c.forO);
             EXPECT_EQ(forO, c.forO);

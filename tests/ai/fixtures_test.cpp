@@ -39,14 +39,14 @@ std::string run(const std::string& file, const std::string& command, int argumen
         return text;
     }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
-    searchNodes = 0;
+    game.searchNodes = 0;
     thinkSearch = kind;
     think(static_cast<std::uint8_t>(argument));
     thinkSearch = SearchKind::game;
-    const Score score = game.sideToMove == kX ? static_cast<Score>(-thinkScore) : thinkScore;
+    const Score score = game.sideToMove == kX ? static_cast<Score>(-game.thinkScore) : game.thinkScore;
     std::snprintf(text, sizeof text, "move %s score %04X nodes %llu",
                   moveText(game.currentFrom, game.currentTo).c_str(), score,
-                  static_cast<unsigned long long>(searchNodes));
+                  static_cast<unsigned long long>(game.searchNodes));
     return kind == SearchKind::game ? std::string(text, std::strstr(text, " nodes")) : text;
 }
 

@@ -110,7 +110,7 @@ void checkPosition(std::uint32_t seed, int maxMoves, int maxLevel) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed << " level " << level);
         EXPECT_EQ(game.currentFrom, expected.move.from);
         EXPECT_EQ(game.currentTo, expected.move.to);
-        EXPECT_EQ(thinkScore, expected.value);
+        EXPECT_EQ(game.thinkScore, expected.value);
     }
 }
 

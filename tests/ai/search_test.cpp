@@ -26,7 +26,7 @@ void prepareLastPly(Move stored) {
     game.remainingDepth = 0;
     game.bestFrom[0] = stored.from;
     game.bestTo[0] = stored.to;
-    searchNodes = 0;
+    game.searchNodes = 0;
 }
 
 struct StoredCase {
@@ -56,7 +56,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
         SCOPED_TRACE(c.what);
         prepareLastPly(c.stored);
         EXPECT_EQ(search(1, 0xFFFF), plainValue);
-        EXPECT_EQ(searchNodes, legal);
+        EXPECT_EQ(game.searchNodes, legal);
         if (!c.tried) {
             EXPECT_EQ((Move{game.currentFrom, game.currentTo}), plainMove);
         }
@@ -64,7 +64,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
         // With beta 1 the first move tried cuts off, and is stored as the cut-off move.
         prepareLastPly(c.stored);
         EXPECT_EQ(search(1, 1), 1);
-        EXPECT_EQ(searchNodes, 1u);
+        EXPECT_EQ(game.searchNodes, 1u);
         const Move first = c.tried ? c.stored : legalMoves().front();
         EXPECT_EQ((Move{game.currentFrom, game.currentTo}), first);
         EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), first);
@@ -80,9 +80,9 @@ TEST(SearchTest, PassNodeTriesOnlyThePass) {
     const Score staticAfterPass = scoreAfterMove(0, 0);
     game.bestFrom[0] = kNoSquare;
     game.bestTo[0] = kC1;
-    searchNodes = 0;
+    game.searchNodes = 0;
     EXPECT_EQ(search(1, 0xFFFF), staticAfterPass);
-    EXPECT_EQ(searchNodes, 1u);
+    EXPECT_EQ(game.searchNodes, 1u);
     EXPECT_EQ((Move{game.currentFrom, game.currentTo}), kPass);
     EXPECT_EQ((Move{game.pvFrom[0][0], game.pvTo[0][0]}), kPass);
     EXPECT_EQ(game.bestTo[0], kC1);
@@ -95,11 +95,11 @@ TEST(SearchTest, PassNodeTriesOnlyThePass) {
 TEST(SearchTest, PassIsScoredByTheReply) {
     setUpDiagram(kXMustPass, kO);
     think(1);
-    const Score bestReplyForO = thinkScore;
+    const Score bestReplyForO = game.thinkScore;
     setUpDiagram(kXMustPass, kX);
     think(2);
     EXPECT_EQ((Move{game.currentFrom, game.currentTo}), kPass);
-    EXPECT_EQ(thinkScore, static_cast<Score>(-bestReplyForO));
+    EXPECT_EQ(game.thinkScore, static_cast<Score>(-bestReplyForO));
 }
 
 // A node with three or more plies below it returns beta at once when a key is waiting,
@@ -110,24 +110,24 @@ TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
         SCOPED_TRACE(::testing::Message() << "depth " << int(depth));
         resetGame();
         game.remainingDepth = depth;
-        searchNodes = 0;
+        game.searchNodes = 0;
         const Score full = search(1, 0x1234);
-        const std::uint64_t fullNodes = searchNodes;
+        const std::uint64_t fullNodes = game.searchNodes;
 
         resetGame();
         game.remainingDepth = depth;
         memory_console::pushKey(' ');
-        searchNodes = 0;
+        game.searchNodes = 0;
         std::memcpy(before.get(), &game, sizeof game);
         const Score v = search(1, 0x1234);
         if (depth >= 3) {
             EXPECT_EQ(v, 0x1234);
-            EXPECT_EQ(searchNodes, 0u);
+            EXPECT_EQ(game.searchNodes, 0u);
             EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0);
             EXPECT_EQ(memory_console::keyPolls(), 1u);
         } else {
             EXPECT_EQ(v, full);
-            EXPECT_EQ(searchNodes, fullNodes);
+            EXPECT_EQ(game.searchNodes, fullNodes);
             EXPECT_EQ(memory_console::keyPolls(), 0u);
         }
         EXPECT_EQ(memory_console::keysQueued(), 1u) << "the key is left waiting";
@@ -157,13 +157,13 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
             memory_console::pushKey(' ');
         else
             memory_console::pushKeyAfterPolls(c.visibleAtPoll, ' ');
-        searchNodes = 0;
+        game.searchNodes = 0;
         thinkSearch = SearchKind::reference;
         think(5);
         thinkSearch = SearchKind::game;
         EXPECT_EQ(game.remainingDepth, c.iterationsStarted);
-        EXPECT_GE(searchNodes, c.nodesLow);
-        EXPECT_LE(searchNodes, c.nodesHigh);
+        EXPECT_GE(game.searchNodes, c.nodesLow);
+        EXPECT_LE(game.searchNodes, c.nodesHigh);
         EXPECT_EQ(memory_console::keysQueued(), 1u);
     }
 }

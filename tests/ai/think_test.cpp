@@ -14,7 +14,7 @@ namespace tulka::testing {
 namespace {
 
 // Copies into the saved record the fields a think may change: the search tables, the
-// evaluation flags, remainingDepth and the current move.
+// evaluation flags, remainingDepth, the search's node count and score, and the current move.
 void acceptThinkFields(GameState& saved) {
     std::memcpy(saved.pvTo, game.pvTo, sizeof game.pvTo);
     std::memcpy(saved.pvFrom, game.pvFrom, sizeof game.pvFrom);
@@ -23,6 +23,8 @@ void acceptThinkFields(GameState& saved) {
     saved.phaseFlag = game.phaseFlag;
     saved.variantFlag = game.variantFlag;
     saved.remainingDepth = game.remainingDepth;
+    saved.searchNodes = game.searchNodes;
+    saved.thinkScore = game.thinkScore;
     saved.currentFrom = game.currentFrom;
     saved.currentTo = game.currentTo;
     saved.currentFlips = game.currentFlips;
@@ -68,7 +70,7 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
         game.currentTo = 33;  // O grows to B2
         playMove();
         think(level);
-        expected += field(game.currentFrom, game.currentTo, static_cast<Score>(-thinkScore));
+        expected += field(game.currentFrom, game.currentTo, static_cast<Score>(-game.thinkScore));
     }
     game.showAnalysis = 1;
     memory_console::reset();

@@ -145,7 +145,7 @@ TEST_F(Computer, AnalysisLineOfALevel3Think) {
     const std::string field = "(  |[A-I][1-9])[A-I][1-9][0-9A-F]{4} ";
     EXPECT_TRUE(std::regex_match(line, std::regex("[0-9A-F]{4} (" + field + "){3} {48}"))) << line;
     EXPECT_EQ(line.substr(23, 4), nameOf(game.historyFrom[0]) + nameOf(game.historyTo[0]));
-    EXPECT_EQ(line.substr(27, 4), hex4(thinkScore));  // O to move: O's view as it stands
+    EXPECT_EQ(line.substr(27, 4), hex4(game.thinkScore));  // O to move: O's view as it stands
 }
 
 TEST_F(Computer, AnalysisLineShowsXScoresInOsView) {
@@ -154,7 +154,7 @@ TEST_F(Computer, AnalysisLineShowsXScoresInOsView) {
     script.press({kKeyCtrlA, '1', kKeySpace});
     runScript();
     ASSERT_EQ(game.moveNumber, 2);
-    EXPECT_EQ(memory_console::textAt(10, 12, 4), hex4(static_cast<Score>(-thinkScore)));
+    EXPECT_EQ(memory_console::textAt(10, 12, 4), hex4(static_cast<Score>(-game.thinkScore)));
 }
 
 TEST_F(Computer, NoAnalysisLineWhenItIsOff) {
