@@ -329,6 +329,35 @@ template <bool WithEnclosed>
             ++self.nodes;
             return least;
         }
+    }
+    // A move whose least value reaches beta cuts off uncounted: look for one with enough
+    // flips, grows first (their bound is higher), stopping at the first.
+    auto flipsForCut = [&](bool grow) {
+        int flips = 0;
+        while (flips <= mostFlips && leastOf(flips, grow) < beta) ++flips;
+        return flips;
+    };
+    const CellMask other = g.pieceMask[o];
+    if (const int need = flipsForCut(true); need <= mostFlips) {
+        for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1) {
+            const int flips = countCells(kNeighbourMask[lowestSquare(m)] & other);
+            if (flips >= need) {
+                ++self.nodes;
+                return leastOf(flips, true);
+            }
+        }
+    }
+    if (const int need = flipsForCut(false); need <= mostFlips) {
+        for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            const int flips = countCells(kNeighbourMask[to] & other);
+            if (flips >= need && (kRingMask[to] & g.pieceMask[s]) != 0) {
+                ++self.nodes;
+                return leastOf(flips, false);
+            }
+        }
+    }
+    if (killerLegal) {
         const NodeMasks around = nodeMasks<WithEnclosed, false>(s, killer.from);
         const DestinationCounts dest = destinationCounts<WithEnclosed>(around, killer.to);
         best = valueOf(killer.from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
@@ -343,14 +372,6 @@ template <bool WithEnclosed>
     };
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
-    int most = 6;
-    while (most > 0 && byFlips[most] == 0) --most;
-    // Every cell of the class is a destination, a grow (the higher bound) where one is next.
-    const int sure = leastOf(most, (g.adjacentMask[s] & byFlips[most]) != 0);
-    if (byFlips[most] != 0 && sure >= beta) {
-        ++self.nodes;
-        return sure;
-    }
     const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
