@@ -65,6 +65,20 @@ constexpr std::array<std::uint8_t, 45> kRingIndex = [] {
     return index;
 }();
 
+// Returns for each cell index (a mask's bit number) the mask of the given cells around it,
+// sparing the square lookup in the loops over a mask's cells.
+constexpr std::array<CellMask, 64> byCellIndex(const std::array<CellMask, kBoardCells>& bySquare) {
+    std::array<CellMask, 64> masks{};
+    for (int cell = 0; cell < kPlayableCells; ++cell) masks[cell] = bySquare[kCellSquare[cell]];
+    return masks;
+}
+inline constexpr std::array<CellMask, 64> kNeighboursOfCell = byCellIndex(kNeighbourMask);
+inline constexpr std::array<CellMask, 64> kRingOfCell = byCellIndex(kRingMask);
+
+// Returns the mask of the given cells around the lowest cell of a non-empty mask.
+inline CellMask neighboursOfLowest(CellMask m) { return kNeighboursOfCell[__builtin_ctzll(m)]; }
+inline CellMask ringOfLowest(CellMask m) { return kRingOfCell[__builtin_ctzll(m)]; }
+
 std::uint32_t& historyOf(Side s, Move m) {
     return self.history[s][m.to][m.from == kNoSquare ? 12 : kRingIndex[22 + m.from - m.to]];
 }
@@ -137,10 +151,10 @@ int staticValue() {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
-        if (kRingMask[lowestSquare(m)] & g.pieceMask[s]) destinations |= m & -m;
+        if (ringOfLowest(m) & g.pieceMask[s]) destinations |= m & -m;
     CellMask ones = 0, twos = 0, fours = 0;
     for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const CellMask around = kNeighbourMask[lowestSquare(m)] & destinations;
+        const CellMask around = neighboursOfLowest(m) & destinations;
         const CellMask carry = ones & around;
         ones ^= around;
         fours |= twos & carry;
@@ -187,7 +201,7 @@ void setMaskState(const MaskState& in) {
 // Returns the adjacency mask without those candidate cells that no piece of pieces touches.
 CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
     for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
-        if ((kNeighbourMask[lowestSquare(m)] & pieces) == 0) adjacent &= ~(m & -m);
+        if ((neighboursOfLowest(m) & pieces) == 0) adjacent &= ~(m & -m);
     return adjacent;
 }
 
@@ -205,7 +219,7 @@ template <bool WithEnclosed>
                                                          : countsAfterJump<WithEnclosed>(node, dest, move.from);
     const CellMask fromBit = kCellBit[move.from];
     CellMask flippedNeighbours = 0;
-    for (CellMask m = dest.flipped; m != 0; m &= m - 1) flippedNeighbours |= kNeighbourMask[lowestSquare(m)];
+    for (CellMask m = dest.flipped; m != 0; m &= m - 1) flippedNeighbours |= neighboursOfLowest(m);
     const CellMask own = dest.ownAfter & ~fromBit;
     g.pieceMask[s] = own;
     g.pieceMask[o] = dest.otherAfter;
@@ -263,10 +277,11 @@ bool isLegalHere(Move move) {
 }
 
 // Returns the best static value of the moves at the last ply (fail-soft), counted without
-// making them. A bound from the largest possible flip count first fails the whole node low;
-// then the reply that cut off at a sibling is counted, then the destinations by flips, most
-// first, and a move whose best possible value cannot beat alpha or the best so far is not
-// counted. Where the other side may run out of moves, the won score of the margin a move
+// making them. The reply that cut off at a sibling cuts off first when its least value
+// reaches beta; a bound from the largest possible flip count fails the whole node low; a
+// move with enough flips cuts off uncounted; then the killer is counted, then the
+// destinations by flips, most first, and a move whose best possible value cannot beat
+// alpha or the best so far is not counted. Where the other side may run out of moves, the won score of the margin a move
 // leaves bounds it instead.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline int lastPlyNode(int alpha, int beta, int ply) {
@@ -304,9 +319,6 @@ template <bool WithEnclosed>
     };
     int growCeiling = 0;
     int jumpCeiling = 0;
-    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
-        return std::max(growCeiling, jumpCeiling);
-
     auto valueOf = [&](const CountsAfterMove& a) {
         ++self.nodes;
         return toValue(lastPlyScore<WithEnclosed>(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
@@ -330,6 +342,8 @@ template <bool WithEnclosed>
             return least;
         }
     }
+    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
+        return std::max(growCeiling, jumpCeiling);
     // A move whose least value reaches beta cuts off uncounted: look for one with enough
     // flips, grows first (their bound is higher), stopping at the first.
     auto flipsForCut = [&](bool grow) {
@@ -340,7 +354,7 @@ template <bool WithEnclosed>
     const CellMask other = g.pieceMask[o];
     if (const int need = flipsForCut(true); need <= mostFlips) {
         for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1) {
-            const int flips = countCells(kNeighbourMask[lowestSquare(m)] & other);
+            const int flips = countCells(neighboursOfLowest(m) & other);
             if (flips >= need) {
                 ++self.nodes;
                 return leastOf(flips, true);
@@ -349,9 +363,8 @@ template <bool WithEnclosed>
     }
     if (const int need = flipsForCut(false); need <= mostFlips) {
         for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
-            const Square to = lowestSquare(m);
-            const int flips = countCells(kNeighbourMask[to] & other);
-            if (flips >= need && (kRingMask[to] & g.pieceMask[s]) != 0) {
+            const int flips = countCells(neighboursOfLowest(m) & other);
+            if (flips >= need && (ringOfLowest(m) & g.pieceMask[s]) != 0) {
                 ++self.nodes;
                 return leastOf(flips, false);
             }
