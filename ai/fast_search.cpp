@@ -207,14 +207,22 @@ CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) 
 
 // Writes the masks and counters the side's move leaves, and nothing else: the board, the
 // history and the per-square tables stay those of the root, which the search never reads
-// below it.
-template <bool WithEnclosed>
+// below it. ForLastPly, the adjacency masks are only kept right on the cells the last ply
+// reads: the empty cells, and for the other side also its pieces, the sources of its jumps.
+template <bool WithEnclosed, bool ForLastPly = false>
 [[gnu::always_inline]] inline void makeMasksOnly(Side s, Move move) {
     GameState& g = game;
     if (move.to == kPassSquare) return;
     const Side o = s ^ 1;
-    const NodeMasks node = nodeMasks<WithEnclosed, false>(s, move.from);
+    // Without enclosed pieces a jump reads the cells next to its source alone only where they
+    // are empty and not next to the move's other pieces, found after the destination's part.
+    NodeMasks node = nodeMasks<WithEnclosed, false>(s, WithEnclosed ? move.from : kNoSquare);
     const DestinationCounts dest = destinationCounts<WithEnclosed>(node, move.to);
+    if (!WithEnclosed && move.from != kNoSquare) {
+        const CellMask fromBit = kCellBit[move.from];
+        for (CellMask m = kNeighbourMask[move.from] & node.empty & ~dest.gained; m != 0; m &= m - 1)
+            if ((neighboursOfLowest(m) & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
+    }
     const CountsAfterMove after = move.from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
                                                          : countsAfterJump<WithEnclosed>(node, dest, move.from);
     const CellMask fromBit = kCellBit[move.from];
@@ -223,9 +231,12 @@ template <bool WithEnclosed>
     const CellMask own = dest.ownAfter & ~fromBit;
     g.pieceMask[s] = own;
     g.pieceMask[o] = dest.otherAfter;
-    g.emptyMask = (node.empty & ~kCellBit[move.to]) | fromBit;
-    g.adjacentMask[s] = dropUnreached(node.ownAdjacent, kNeighbourMask[move.from], own) | dest.gained;
-    g.adjacentMask[o] = dropUnreached(g.adjacentMask[o], flippedNeighbours, dest.otherAfter);
+    const CellMask emptyAfter = (node.empty & ~kCellBit[move.to]) | fromBit;
+    g.emptyMask = emptyAfter;
+    const CellMask ownRead = ForLastPly ? emptyAfter : kPlayableMask;
+    const CellMask otherRead = ForLastPly ? emptyAfter | dest.otherAfter : kPlayableMask;
+    g.adjacentMask[s] = dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
+    g.adjacentMask[o] = dropUnreached(g.adjacentMask[o], flippedNeighbours & otherRead, dest.otherAfter);
     g.pieceCount[s] = after.ownPieces;
     g.pieceCount[o] = after.otherPieces;
     g.moveCount[s] = after.ownMoves;
@@ -501,7 +512,7 @@ template <bool WithEnclosed>
     };
     auto cutsOff = [&](Move move) {
         ++self.nodes;
-        makeMasksOnly<WithEnclosed>(s, move);
+        makeMasksOnly<WithEnclosed, true>(s, move);
         int v;
         if (first) {
             v = valueOf(alpha, beta);
