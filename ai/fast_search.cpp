@@ -577,32 +577,52 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stored.bound == Bound::exact) return stored.value;
     if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
-    OrderedMove list[kMaxMoves];
-    const int count = orderMoves(list, {stored.from, stored.to}, ply);
     const int alphaAtStart = alpha;
     int best = -kInfinity;
     Move bestMove{kNoSquare, kNoSquare};
-    for (int i = 0; i < count; ++i) {
-        // The first moves usually decide the node: pick them one by one, then sort the rest.
-        auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
-        if (i < kPickedMoves)
-            std::swap(list[i], *std::min_element(list + i, list + count, higher));
-        else if (i == kPickedMoves)
-            std::sort(list + i, list + count, higher);
-        const Move move = list[i].move;
+    int searched = 0;
+    // Returns whether the node is done with the move searched: a cut-off or a stop.
+    auto doneAfter = [&](Move move) {
         g.currentFrom = move.from;
         g.currentTo = move.to;
-        const int v = searchMove(d, alpha, beta, key, ply, i == 0);
-        if (stopRequested.load(std::memory_order_relaxed)) return 0;
-        if (v > best) {
-            best = v;
-            bestMove = move;
-            if (v > alpha) alpha = v;
-            if (alpha >= beta) {
-                noteCutoff(move, d, ply);
-                break;
-            }
+        const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
+        if (stopRequested.load(std::memory_order_relaxed)) return true;
+        if (v <= best) return false;
+        best = v;
+        bestMove = move;
+        if (v > alpha) alpha = v;
+        if (alpha < beta) return false;
+        noteCutoff(move, d, ply);
+        return true;
+    };
+    // The table's move and the killers come first in the order: they are tried before the
+    // other moves are generated, which a cut-off by one of them spares.
+    const Move early[3] = {{stored.from, stored.to}, self.killer[ply][0], self.killer[ply][1]};
+    bool triedEarly[3] = {false, false, false};
+    bool done = false;
+    for (int k = 0; k < 3 && !done; ++k) {
+        if (!isLegalHere(early[k]) || (k >= 1 && early[k] == early[0]) || (k == 2 && early[2] == early[1])) continue;
+        triedEarly[k] = true;
+        done = doneAfter(early[k]);
+    }
+    if (stopRequested.load(std::memory_order_relaxed)) return 0;
+    if (!done) {
+        OrderedMove list[kMaxMoves];
+        const int count = orderMoves(list, early[0], ply);
+        for (int i = 0; i < count; ++i) {
+            // The first moves usually decide the node: pick them one by one, then sort the rest.
+            auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
+            if (i < kPickedMoves)
+                std::swap(list[i], *std::min_element(list + i, list + count, higher));
+            else if (i == kPickedMoves)
+                std::sort(list + i, list + count, higher);
+            const Move move = list[i].move;
+            if ((triedEarly[0] && move == early[0]) || (triedEarly[1] && move == early[1]) ||
+                (triedEarly[2] && move == early[2]))
+                continue;
+            if (doneAfter(move)) break;
         }
+        if (stopRequested.load(std::memory_order_relaxed)) return 0;
     }
     const Bound bound = best <= alphaAtStart ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
     storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
