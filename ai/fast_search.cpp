@@ -396,9 +396,31 @@ template <bool WithEnclosed>
     };
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
-    const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
+    // The masks for counting, worked out at the first move counted.
+    NodeMasks node;
+    bool nodeReady = false;
+    const CellMask ownAdjacent = g.adjacentMask[s];
+    const CellMask own = g.pieceMask[s];
     for (int flips = 6; flips >= 0; --flips) {
-        for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
+        const CellMask cells = byFlips[flips];
+        if (cells == 0) continue;
+        // A class none of whose moves can beat the limit is bounded as a whole.
+        if (ceilingBelow(flips, true, std::max(alpha, best), growCeiling) &&
+            ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling)) {
+            if ((cells & ownAdjacent) != 0) unexplored = std::max(unexplored, growCeiling);
+            if (jumpCeiling > unexplored)
+                for (CellMask m = cells; m != 0; m &= m - 1)
+                    if ((ringOfLowest(m) & own) != 0) {
+                        unexplored = jumpCeiling;
+                        break;
+                    }
+            continue;
+        }
+        if (!nodeReady) {
+            node = nodeMasks<WithEnclosed, true>(s);
+            nodeReady = true;
+        }
+        for (CellMask m = cells; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
             const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling);
             const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling);
