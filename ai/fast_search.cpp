@@ -235,7 +235,11 @@ template <bool WithEnclosed, bool ForLastPly = false>
     g.emptyMask = emptyAfter;
     const CellMask ownRead = ForLastPly ? emptyAfter : kPlayableMask;
     const CellMask otherRead = ForLastPly ? emptyAfter | dest.otherAfter : kPlayableMask;
-    g.adjacentMask[s] = dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
+    // There the empty cells a jump leaves without an own neighbour are those found above.
+    if (ForLastPly && !WithEnclosed)
+        g.adjacentMask[s] = (node.ownAdjacent & ~node.soleOwnNeighbour) | dest.gained;
+    else
+        g.adjacentMask[s] = dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
     g.adjacentMask[o] = dropUnreached(g.adjacentMask[o], flippedNeighbours & otherRead, dest.otherAfter);
     g.pieceCount[s] = after.ownPieces;
     g.pieceCount[o] = after.otherPieces;
