@@ -14,7 +14,6 @@
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
-#include "engine/trial_move.h"
 
 namespace tulka {
 
@@ -66,6 +65,20 @@ constexpr std::array<std::uint8_t, 45> kRingIndex = [] {
     return index;
 }();
 
+// Returns for each cell index (a mask's bit number) the mask of the given cells around it,
+// sparing the square lookup in the loops over a mask's cells.
+constexpr std::array<CellMask, 64> byCellIndex(const std::array<CellMask, kBoardCells>& bySquare) {
+    std::array<CellMask, 64> masks{};
+    for (int cell = 0; cell < kPlayableCells; ++cell) masks[cell] = bySquare[kCellSquare[cell]];
+    return masks;
+}
+inline constexpr std::array<CellMask, 64> kNeighboursOfCell = byCellIndex(kNeighbourMask);
+inline constexpr std::array<CellMask, 64> kRingOfCell = byCellIndex(kRingMask);
+
+// Returns the mask of the given cells around the lowest cell of a non-empty mask.
+inline CellMask neighboursOfLowest(CellMask m) { return kNeighboursOfCell[__builtin_ctzll(m)]; }
+inline CellMask ringOfLowest(CellMask m) { return kRingOfCell[__builtin_ctzll(m)]; }
+
 std::uint32_t& historyOf(Side s, Move m) {
     return self.history[s][m.to][m.from == kNoSquare ? 12 : kRingIndex[22 + m.from - m.to]];
 }
@@ -102,9 +115,9 @@ PositionKey keyAfterMove(PositionKey key) {
 }
 
 // Returns the key of the position the current move leaves at a node of depth d, its table
-// bucket on its way to the cache; 0 when the child keeps no entries (the last ply).
+// bucket on its way to the cache; 0 when the child keeps no entries (the last two plies).
 PositionKey childKeyOf(int d, PositionKey key) {
-    if (d <= 1) return 0;
+    if (d <= 2) return 0;
     const PositionKey child = keyAfterMove(key);
     prefetchTable(child);
     return child;
@@ -138,10 +151,10 @@ int staticValue() {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
-        if (kRingMask[lowestSquare(m)] & g.pieceMask[s]) destinations |= m & -m;
+        if (ringOfLowest(m) & g.pieceMask[s]) destinations |= m & -m;
     CellMask ones = 0, twos = 0, fours = 0;
     for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const CellMask around = kNeighbourMask[lowestSquare(m)] & destinations;
+        const CellMask around = neighboursOfLowest(m) & destinations;
         const CellMask carry = ones & around;
         ones ^= around;
         fours |= twos & carry;
@@ -153,13 +166,96 @@ int staticValue() {
 
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply);
 
-// Makes the current move as a trial move, working out enclosed pieces only where the
-// evaluation reads them.
-void makeTrial(SavedCounters& saved) {
-    if (game.phaseFlag)
-        makeTrialMove<true>(saved);
+// The masks and counters of a position: all the search reads of it, so all a trial move
+// has to change.
+struct MaskState {
+    CellMask pieceMask[2];
+    CellMask emptyMask;
+    CellMask adjacentMask[2];
+    std::uint8_t pieceCount[2];
+    std::uint8_t moveCount[2];
+    std::uint8_t enclosedCount[2];
+};
+
+// Returns the masks and counters of the position on the board.
+MaskState maskState() {
+    const GameState& g = game;
+    return {{g.pieceMask[0], g.pieceMask[1]}, g.emptyMask, {g.adjacentMask[0], g.adjacentMask[1]},
+            {g.pieceCount[0], g.pieceCount[1]}, {g.moveCount[0], g.moveCount[1]},
+            {g.enclosedCount[0], g.enclosedCount[1]}};
+}
+
+// Puts back masks and counters kept with maskState.
+void setMaskState(const MaskState& in) {
+    GameState& g = game;
+    for (int side = 0; side < 2; ++side) {
+        g.pieceMask[side] = in.pieceMask[side];
+        g.adjacentMask[side] = in.adjacentMask[side];
+        g.pieceCount[side] = in.pieceCount[side];
+        g.moveCount[side] = in.moveCount[side];
+        g.enclosedCount[side] = in.enclosedCount[side];
+    }
+    g.emptyMask = in.emptyMask;
+}
+
+// Returns the adjacency mask without those candidate cells that no piece of pieces touches.
+CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
+    for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
+        if ((neighboursOfLowest(m) & pieces) == 0) adjacent &= ~(m & -m);
+    return adjacent;
+}
+
+// Writes the masks and counters the side's move leaves, and nothing else: the board, the
+// history and the per-square tables stay those of the root, which the search never reads
+// below it. ForLastPly, the adjacency masks are only kept right on the cells the last ply
+// reads: the empty cells, and for the other side also its pieces, the sources of its jumps.
+template <bool WithEnclosed, bool ForLastPly = false>
+[[gnu::always_inline]] inline void makeMasksOnly(Side s, Move move) {
+    GameState& g = game;
+    if (move.to == kPassSquare) return;
+    const Side o = s ^ 1;
+    // Without enclosed pieces a jump reads the cells next to its source alone only where they
+    // are empty and not next to the move's other pieces, found after the destination's part.
+    NodeMasks node = nodeMasks<WithEnclosed, false>(s, WithEnclosed ? move.from : kNoSquare);
+    const DestinationCounts dest = destinationCounts<WithEnclosed>(node, move.to);
+    if (!WithEnclosed && move.from != kNoSquare) {
+        const CellMask fromBit = kCellBit[move.from];
+        for (CellMask m = kNeighbourMask[move.from] & node.empty & ~dest.gained; m != 0; m &= m - 1)
+            if ((neighboursOfLowest(m) & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
+    }
+    const CountsAfterMove after = move.from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
+                                                         : countsAfterJump<WithEnclosed>(node, dest, move.from);
+    const CellMask fromBit = kCellBit[move.from];
+    CellMask flippedNeighbours = 0;
+    for (CellMask m = dest.flipped; m != 0; m &= m - 1) flippedNeighbours |= neighboursOfLowest(m);
+    const CellMask own = dest.ownAfter & ~fromBit;
+    g.pieceMask[s] = own;
+    g.pieceMask[o] = dest.otherAfter;
+    const CellMask emptyAfter = (node.empty & ~kCellBit[move.to]) | fromBit;
+    g.emptyMask = emptyAfter;
+    const CellMask ownRead = ForLastPly ? emptyAfter : kPlayableMask;
+    const CellMask otherRead = ForLastPly ? emptyAfter | dest.otherAfter : kPlayableMask;
+    // There the empty cells a jump leaves without an own neighbour are those found above.
+    if (ForLastPly && !WithEnclosed)
+        g.adjacentMask[s] = (node.ownAdjacent & ~node.soleOwnNeighbour) | dest.gained;
     else
-        makeTrialMove<false>(saved);
+        g.adjacentMask[s] = dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
+    g.adjacentMask[o] = dropUnreached(g.adjacentMask[o], flippedNeighbours & otherRead, dest.otherAfter);
+    g.pieceCount[s] = after.ownPieces;
+    g.pieceCount[o] = after.otherPieces;
+    g.moveCount[s] = after.ownMoves;
+    g.moveCount[o] = after.otherMoves;
+    g.enclosedCount[s] = after.ownEnclosed;
+    g.enclosedCount[o] = after.otherEnclosed;
+}
+
+// Makes the current move of the side to move on the masks and counters alone.
+[[gnu::target_clones("default", "popcnt")]] void makeTrial() {
+    const GameState& g = game;
+    if (g.phaseFlag)
+        makeMasksOnly<true>(g.sideToMove, {g.currentFrom, g.currentTo});
+    else
+        makeMasksOnly<false>(g.sideToMove, {g.currentFrom, g.currentTo});
 }
 
 // Returns the value, for the side that made it, of the move just made at a node of depth d;
@@ -179,10 +275,10 @@ int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
 int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
     ++self.nodes;
     const PositionKey childKey = childKeyOf(d, key);
-    SavedCounters saved;
-    makeTrial(saved);
+    const MaskState saved = maskState();
+    makeTrial();
     const int v = valueAfterMove(d, alpha, beta, childKey, ply);
-    unmakeTrialMove(saved);
+    setMaskState(saved);
     return v;
 }
 
@@ -190,19 +286,20 @@ int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
 bool isLegalHere(Move move) {
     const GameState& g = game;
     const Side s = g.sideToMove;
-    if (g.board[move.to] != kEmpty) return false;
+    if ((g.emptyMask & kCellBit[move.to]) == 0) return false;
     if (move.from == kNoSquare) return (g.adjacentMask[s] & kCellBit[move.to]) != 0;
     return (g.pieceMask[s] & kRingMask[move.to] & kCellBit[move.from]) != 0;
 }
 
 // Returns the best static value of the moves at the last ply (fail-soft), counted without
-// making them. A bound from the largest possible flip count first fails the whole node low;
-// then the reply that cut off at a sibling is counted, then the destinations by flips, most
-// first, and a move whose best possible value cannot beat alpha or the best so far is not
-// counted. Where the other side may run out of moves, the won score of the margin a move
+// making them. The reply that cut off at a sibling cuts off first when its least value
+// reaches beta; a bound from the largest possible flip count fails the whole node low; a
+// move with enough flips cuts off uncounted; then the killer is counted, then the
+// destinations by flips, most first, and a move whose best possible value cannot beat
+// alpha or the best so far is not counted. Where the other side may run out of moves, the won score of the margin a move
 // leaves bounds it instead.
 template <bool WithEnclosed>
-int lastPlyNode(int alpha, int beta, int ply) {
+[[gnu::always_inline]] inline int lastPlyNode(int alpha, int beta, int ply) {
     GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
@@ -237,9 +334,6 @@ int lastPlyNode(int alpha, int beta, int ply) {
     };
     int growCeiling = 0;
     int jumpCeiling = 0;
-    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
-        return std::max(growCeiling, jumpCeiling);
-
     auto valueOf = [&](const CountsAfterMove& a) {
         ++self.nodes;
         return toValue(lastPlyScore<WithEnclosed>(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
@@ -262,7 +356,40 @@ int lastPlyNode(int alpha, int beta, int ply) {
             ++self.nodes;
             return least;
         }
-        best = valueOf(countsAfterMove<WithEnclosed>(s, killer.from, killer.to));
+    }
+    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
+        return std::max(growCeiling, jumpCeiling);
+    // A move whose least value reaches beta cuts off uncounted: look for one with enough
+    // flips, grows first (their bound is higher), stopping at the first.
+    auto flipsForCut = [&](bool grow) {
+        int flips = 0;
+        while (flips <= mostFlips && leastOf(flips, grow) < beta) ++flips;
+        return flips;
+    };
+    const CellMask other = g.pieceMask[o];
+    if (const int need = flipsForCut(true); need <= mostFlips) {
+        for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1) {
+            const int flips = countCells(neighboursOfLowest(m) & other);
+            if (flips >= need) {
+                ++self.nodes;
+                return leastOf(flips, true);
+            }
+        }
+    }
+    if (const int need = flipsForCut(false); need <= mostFlips) {
+        for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
+            const int flips = countCells(neighboursOfLowest(m) & other);
+            if (flips >= need && (ringOfLowest(m) & g.pieceMask[s]) != 0) {
+                ++self.nodes;
+                return leastOf(flips, false);
+            }
+        }
+    }
+    if (killerLegal) {
+        const NodeMasks around = nodeMasks<WithEnclosed, false>(s, killer.from);
+        const DestinationCounts dest = destinationCounts<WithEnclosed>(around, killer.to);
+        best = valueOf(killer.from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
+                                                : countsAfterJump<WithEnclosed>(around, dest, killer.from));
         if (best >= beta) return best;
     }
     auto cutsOff = [&](Move move, int value) {
@@ -273,17 +400,31 @@ int lastPlyNode(int alpha, int beta, int ply) {
     };
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
-    int most = 6;
-    while (most > 0 && byFlips[most] == 0) --most;
-    // Every cell of the class is a destination, a grow (the higher bound) where one is next.
-    const int sure = leastOf(most, (g.adjacentMask[s] & byFlips[most]) != 0);
-    if (byFlips[most] != 0 && sure >= beta) {
-        ++self.nodes;
-        return sure;
-    }
-    const NodeMasks node = nodeMasks<WithEnclosed, true>(s);
+    // The masks for counting, worked out at the first move counted.
+    NodeMasks node;
+    bool nodeReady = false;
+    const CellMask ownAdjacent = g.adjacentMask[s];
+    const CellMask own = g.pieceMask[s];
     for (int flips = 6; flips >= 0; --flips) {
-        for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
+        const CellMask cells = byFlips[flips];
+        if (cells == 0) continue;
+        // A class none of whose moves can beat the limit is bounded as a whole.
+        if (ceilingBelow(flips, true, std::max(alpha, best), growCeiling) &&
+            ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling)) {
+            if ((cells & ownAdjacent) != 0) unexplored = std::max(unexplored, growCeiling);
+            if (jumpCeiling > unexplored)
+                for (CellMask m = cells; m != 0; m &= m - 1)
+                    if ((ringOfLowest(m) & own) != 0) {
+                        unexplored = jumpCeiling;
+                        break;
+                    }
+            continue;
+        }
+        if (!nodeReady) {
+            node = nodeMasks<WithEnclosed, true>(s);
+            nodeReady = true;
+        }
+        for (CellMask m = cells; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
             const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling);
             const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling);
@@ -307,11 +448,22 @@ int lastPlyNode(int alpha, int beta, int ply) {
     return std::max(best, unexplored);
 }
 
+// Returns the value of a node at the last ply: a pass there is scored as it stands.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline int lastPlyChild(int alpha, int beta, int ply) {
+    if (mustStop()) return 0;
+    if (game.moveCount[game.sideToMove] == 0) {
+        ++self.nodes;
+        return staticValue();
+    }
+    return lastPlyNode<WithEnclosed>(alpha, beta, ply);
+}
+
 // The last ply in each phase, built also for processors with popcount.
-[[gnu::target_clones("default", "popcnt")]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {
     return lastPlyNode<false>(alpha, beta, ply);
 }
-[[gnu::target_clones("default", "popcnt")]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
     return lastPlyNode<true>(alpha, beta, ply);
 }
 
@@ -348,11 +500,11 @@ int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first)
     if (first) return tryMove(d, alpha, beta, key, ply);
     ++self.nodes;
     const PositionKey childKey = childKeyOf(d, key);
-    SavedCounters saved;
-    makeTrial(saved);
+    const MaskState saved = maskState();
+    makeTrial();
     int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
     if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
-    unmakeTrialMove(saved);
+    setMaskState(saved);
     return v;
 }
 
@@ -367,37 +519,52 @@ void noteCutoff(Move move, int d, int ply) {
 
 // Returns the value of a node one ply above the last (fail-soft), without the table: its
 // values serve no other node, and its moves are ordered cheaply, the killers first, then
-// by destinations with the most flips, the grow before the jumps.
-[[gnu::target_clones("default", "popcnt")]] int depthOneNode(int alpha, int beta, PositionKey key, int ply,
-                                                          Move tableMove, Move& bestMove) {
+// by destinations with the most flips, the grow before the jumps. A move changes only the
+// masks and counters, then the last ply counts the replies from them.
+template <bool WithEnclosed>
+[[gnu::always_inline]] inline int depthOneNode(int alpha, int beta, int ply) {
     GameState& g = game;
     const Side s = g.sideToMove;
-    const Move killers[3] = {tableMove, self.killer[ply][0], self.killer[ply][1]};
+    const Move killers[2] = {self.killer[ply][0], self.killer[ply][1]};
+    const MaskState before = maskState();
     int best = -kInfinity;
     bool first = true;
+    auto valueOf = [&](int a, int b) {
+        if (g.moveCount[kO] == 0 && g.moveCount[kX] == 0) return staticValue();
+        g.sideToMove ^= 1;
+        const int v = -lastPlyChild<WithEnclosed>(-b, -a, ply + 1);
+        g.sideToMove ^= 1;
+        return v;
+    };
     auto cutsOff = [&](Move move) {
-        g.currentFrom = move.from;
-        g.currentTo = move.to;
-        const int v = searchMove(1, alpha, beta, key, ply, first);
+        ++self.nodes;
+        makeMasksOnly<WithEnclosed, true>(s, move);
+        int v;
+        if (first) {
+            v = valueOf(alpha, beta);
+        } else {
+            v = valueOf(alpha, alpha + 1);
+            if (v > alpha && v < beta) v = valueOf(alpha, beta);
+        }
+        setMaskState(before);
         first = false;
         if (v <= best) return false;
         best = v;
-        bestMove = move;
         if (v > alpha) alpha = v;
         if (alpha < beta) return false;
         noteCutoff(move, 1, ply);
         return true;
     };
-    for (int k = 0; k < 3; ++k)
-        if (isLegalHere(killers[k]) && !(k >= 1 && killers[k] == killers[0]) && !(k == 2 && killers[2] == killers[1]) && cutsOff(killers[k])) return best;
+    for (int k = 0; k < 2; ++k)
+        if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k])) return best;
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
-    auto isKiller = [&](Move move) { return move == killers[0] || move == killers[1] || move == killers[2]; };
+    auto isKiller = [&](Move move) { return move == killers[0] || move == killers[1]; };
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
-            if ((g.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) && cutsOff({kNoSquare, to})) return best;
-            for (CellMask r = kRingMask[to] & g.pieceMask[s]; r != 0; r &= r - 1) {
+            if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) && cutsOff({kNoSquare, to})) return best;
+            for (CellMask r = kRingMask[to] & before.pieceMask[s]; r != 0; r &= r - 1) {
                 const Move jump{lowestSquare(r), to};
                 if (!isKiller(jump) && cutsOff(jump)) return best;
             }
@@ -406,11 +573,23 @@ void noteCutoff(Move move, int d, int ply) {
     return best;
 }
 
+// The node one ply above the last in each phase, built also for processors with popcount.
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply) {
+    return depthOneNode<false>(alpha, beta, ply);
+}
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithEnclosed(int alpha, int beta, int ply) {
+    return depthOneNode<true>(alpha, beta, ply);
+}
+
 // Returns the value of the position for the side to move at depth d (fail-soft: at most
 // alpha when no move beats alpha, at least beta after a cut-off, otherwise exact).
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     GameState& g = game;
     if (mustStop()) return 0;
+    if (d == 0 && g.moveCount[g.sideToMove] == 0) {
+        ++self.nodes;
+        return staticValue();
+    }
     if (g.moveCount[g.sideToMove] == 0) {
         g.currentFrom = kNoSquare;
         g.currentTo = kPassSquare;
@@ -418,45 +597,58 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     }
     if (d == 0) return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply) : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
 
+    if (d == 1) return g.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply) : depthOneNodeWithoutEnclosed(alpha, beta, ply);
+
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
     if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
-
-    if (d == 1) {
-        const int alphaAtStart1 = alpha;
-        Move bm{kNoSquare, kNoSquare};
-        const int best1 = depthOneNode(alpha, beta, key, ply, {stored.from, stored.to}, bm);
-        const Bound bound = best1 <= alphaAtStart1 ? Bound::upper : best1 >= beta ? Bound::lower : Bound::exact;
-        storeTable(key, {bound, 1, static_cast<std::int16_t>(best1), bm.from, bm.to});
-        return best1;
-    }
-    OrderedMove list[kMaxMoves];
-    const int count = orderMoves(list, {stored.from, stored.to}, ply);
     const int alphaAtStart = alpha;
     int best = -kInfinity;
     Move bestMove{kNoSquare, kNoSquare};
-    for (int i = 0; i < count; ++i) {
-        // The first moves usually decide the node: pick them one by one, then sort the rest.
-        auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
-        if (i < kPickedMoves)
-            std::swap(list[i], *std::min_element(list + i, list + count, higher));
-        else if (i == kPickedMoves)
-            std::sort(list + i, list + count, higher);
-        const Move move = list[i].move;
+    int searched = 0;
+    // Returns whether the node is done with the move searched: a cut-off or a stop.
+    auto doneAfter = [&](Move move) {
         g.currentFrom = move.from;
         g.currentTo = move.to;
-        const int v = searchMove(d, alpha, beta, key, ply, i == 0);
-        if (stopRequested.load(std::memory_order_relaxed)) return 0;
-        if (v > best) {
-            best = v;
-            bestMove = move;
-            if (v > alpha) alpha = v;
-            if (alpha >= beta) {
-                noteCutoff(move, d, ply);
-                break;
-            }
+        const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
+        if (stopRequested.load(std::memory_order_relaxed)) return true;
+        if (v <= best) return false;
+        best = v;
+        bestMove = move;
+        if (v > alpha) alpha = v;
+        if (alpha < beta) return false;
+        noteCutoff(move, d, ply);
+        return true;
+    };
+    // The table's move and the killers come first in the order: they are tried before the
+    // other moves are generated, which a cut-off by one of them spares.
+    const Move early[3] = {{stored.from, stored.to}, self.killer[ply][0], self.killer[ply][1]};
+    bool triedEarly[3] = {false, false, false};
+    bool done = false;
+    for (int k = 0; k < 3 && !done; ++k) {
+        if (!isLegalHere(early[k]) || (k >= 1 && early[k] == early[0]) || (k == 2 && early[2] == early[1])) continue;
+        triedEarly[k] = true;
+        done = doneAfter(early[k]);
+    }
+    if (stopRequested.load(std::memory_order_relaxed)) return 0;
+    if (!done) {
+        OrderedMove list[kMaxMoves];
+        const int count = orderMoves(list, early[0], ply);
+        for (int i = 0; i < count; ++i) {
+            // The first moves usually decide the node: pick them one by one, then sort the rest.
+            auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
+            if (i < kPickedMoves)
+                std::swap(list[i], *std::min_element(list + i, list + count, higher));
+            else if (i == kPickedMoves)
+                std::sort(list + i, list + count, higher);
+            const Move move = list[i].move;
+            if ((triedEarly[0] && move == early[0]) || (triedEarly[1] && move == early[1]) ||
+                (triedEarly[2] && move == early[2]))
+                continue;
+            if (doneAfter(move)) break;
         }
+        if (stopRequested.load(std::memory_order_relaxed)) return 0;
     }
     const Bound bound = best <= alphaAtStart ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
     storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
@@ -511,12 +703,12 @@ int rootNode(int d, Move stored, int firstIndex) {
         g.currentTo = list[i].to;
         ++self.nodes;
         const PositionKey childKey = keyAfterMove(key);
-        SavedCounters saved;
-        makeTrial(saved);
+        const MaskState saved = maskState();
+        makeTrial();
         int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
                        : valueAfterMove(d, best, best + 1, childKey, 0);
         if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
-        unmakeTrialMove(saved);
+        setMaskState(saved);
         if (stopRequested.load(std::memory_order_relaxed)) break;
         if (i == 0 || v > best) {
             best = v;
