@@ -14,6 +14,7 @@
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
+#include "engine/move_generation.h"
 
 namespace tulka {
 
@@ -482,6 +483,8 @@ template <bool WithEnclosed>
         if (m == tableMove) rank = 0xFFFFFFFFu;
         list[count++] = {m, rank};
     };
+    // Sources go by increasing square here, not in ring order: the sort below breaks ties
+    // by this order, and this one needs fewer nodes than the generator's.
     for (CellMask m = g.emptyMask; m != 0; m &= m - 1) {
         const Square to = lowestSquare(m);
         const CellMask sources = kRingMask[to] & own;
@@ -665,18 +668,10 @@ int rootMoves(Move* list, Move stored) {
     if (g.board[stored.to] == kEmpty &&
         (stored.from == kNoSquare ? (g.adjacentMask[s] & kCellBit[stored.to]) != 0 : g.board[stored.from] == pieceOf(s)))
         list[count++] = stored;
-    const CellMask own = g.pieceMask[s];
-    for (CellMask empty = g.emptyMask; empty != 0; empty &= empty - 1) {
-        const Square to = lowestSquare(empty);
-        auto add = [&](Square from) {
-            if (!(Move{from, to} == stored)) list[count++] = {from, to};
-        };
-        if (g.adjacentMask[s] & kCellBit[to]) add(kNoSquare);
-        const CellMask sources = kRingMask[to] & own;
-        const CellMask below = kCellBit[to] - 1;
-        for (CellMask m = sources & below; m != 0; m &= m - 1) add(lowestSquare(m));
-        for (CellMask m = sources & ~below; m != 0; m ^= highestBit(m)) add(highestSquare(m));
-    }
+    forEachMove(s, [&](Square from, Square to) {
+        if (!(Move{from, to} == stored)) list[count++] = {from, to};
+        return false;
+    });
     return count;
 }
 
