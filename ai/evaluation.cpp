@@ -19,8 +19,8 @@ Score scoreAfterMove(Score alpha, Score beta) {
     }
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
-    return lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
-                        g.enclosedCount[s], g.enclosedCount[o]);
+    return lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o], g.enclosedCount[s],
+                        g.enclosedCount[o]);
 }
 
 }  // namespace tulka

@@ -162,7 +162,8 @@ int staticValue() {
         twos ^= carry;
     }
     for (int k = 0; k < 7; ++k)
-        byFlips[k] = destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
+        byFlips[k] =
+            destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
 }
 
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply);
@@ -181,9 +182,9 @@ struct MaskState {
 // Returns the masks and counters of the position on the board.
 MaskState maskState() {
     const GameState& g = game;
-    return {{g.pieceMask[0], g.pieceMask[1]}, g.emptyMask, {g.adjacentMask[0], g.adjacentMask[1]},
-            {g.pieceCount[0], g.pieceCount[1]}, {g.moveCount[0], g.moveCount[1]},
-            {g.enclosedCount[0], g.enclosedCount[1]}};
+    return {{g.pieceMask[0], g.pieceMask[1]},       g.emptyMask,
+            {g.adjacentMask[0], g.adjacentMask[1]}, {g.pieceCount[0], g.pieceCount[1]},
+            {g.moveCount[0], g.moveCount[1]},       {g.enclosedCount[0], g.enclosedCount[1]}};
 }
 
 // Puts back masks and counters kept with maskState.
@@ -224,8 +225,9 @@ template <bool WithEnclosed, bool ForLastPly = false>
         for (CellMask m = kNeighbourMask[move.from] & node.empty & ~dest.gained; m != 0; m &= m - 1)
             if ((neighboursOfLowest(m) & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
     }
-    const CountsAfterMove after = move.from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
-                                                         : countsAfterJump<WithEnclosed>(node, dest, move.from);
+    const CountsAfterMove after = move.from == kNoSquare
+                                      ? countsAfterGrow<WithEnclosed>(dest)
+                                      : countsAfterJump<WithEnclosed>(node, dest, move.from);
     const CellMask fromBit = kCellBit[move.from];
     CellMask flippedNeighbours = 0;
     for (CellMask m = dest.flipped; m != 0; m &= m - 1) flippedNeighbours |= neighboursOfLowest(m);
@@ -240,7 +242,8 @@ template <bool WithEnclosed, bool ForLastPly = false>
     if (ForLastPly && !WithEnclosed)
         g.adjacentMask[s] = (node.ownAdjacent & ~node.soleOwnNeighbour) | dest.gained;
     else
-        g.adjacentMask[s] = dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
+        g.adjacentMask[s] =
+            dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
     g.adjacentMask[o] = dropUnreached(g.adjacentMask[o], flippedNeighbours & otherRead, dest.otherAfter);
     g.pieceCount[s] = after.ownPieces;
     g.pieceCount[o] = after.otherPieces;
@@ -297,8 +300,8 @@ bool isLegalHere(Move move) {
 // reaches beta; a bound from the largest possible flip count fails the whole node low; a
 // move with enough flips cuts off uncounted; then the killer is counted, then the
 // destinations by flips, most first, and a move whose best possible value cannot beat
-// alpha or the best so far is not counted. Where the other side may run out of moves, the won score of the margin a move
-// leaves bounds it instead.
+// alpha or the best so far is not counted. Where the other side may run out of moves, the won score of the
+// margin a move leaves bounds it instead.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline int lastPlyNode(int alpha, int beta, int ply) {
     GameState& g = game;
@@ -313,8 +316,8 @@ template <bool WithEnclosed>
     auto boundOf = [&](int flips, bool grow) {
         int high = margin + grow + 2 * flips;
         if (enclosedInHigh) high += enclosedBase + flips + (grow ? 0 : 6);
-        const int low = enclosedLow ? enclosedBase + flips + (grow ? 0 : 6)
-                                    : mobility + mobilityGainBound(flips, !grow);
+        const int low =
+            enclosedLow ? enclosedBase + flips + (grow ? 0 : 6) : mobility + mobilityGainBound(flips, !grow);
         return 256 * high + std::min(low, 255);
     };
     const int mostFlips = std::min<int>(6, g.pieceCount[o]);
@@ -352,13 +355,15 @@ template <bool WithEnclosed>
     const Move killer = self.killer[ply][0];
     const bool killerLegal = isLegalHere(killer);
     if (killerLegal) {
-        const int least = leastOf(countCells(kNeighbourMask[killer.to] & g.pieceMask[o]), killer.from == kNoSquare);
+        const int least =
+            leastOf(countCells(kNeighbourMask[killer.to] & g.pieceMask[o]), killer.from == kNoSquare);
         if (least >= beta) {
             ++self.nodes;
             return least;
         }
     }
-    if (ceilingBelow(mostFlips, true, alpha, growCeiling) && ceilingBelow(mostFlips, false, alpha, jumpCeiling))
+    if (ceilingBelow(mostFlips, true, alpha, growCeiling) &&
+        ceilingBelow(mostFlips, false, alpha, jumpCeiling))
         return std::max(growCeiling, jumpCeiling);
     // A move whose least value reaches beta cuts off uncounted: look for one with enough
     // flips, grows first (their bound is higher), stopping at the first.
@@ -442,7 +447,8 @@ template <bool WithEnclosed>
             for (; sources != 0; sources &= sources - 1) {
                 const Square from = lowestSquare(sources);
                 if (killerLegal && killer == Move{from, to}) continue;
-                if (cutsOff({from, to}, valueOf(countsAfterJump<WithEnclosed>(node, dest, from)))) return best;
+                if (cutsOff({from, to}, valueOf(countsAfterJump<WithEnclosed>(node, dest, from))))
+                    return best;
             }
         }
     }
@@ -461,10 +467,12 @@ template <bool WithEnclosed>
 }
 
 // The last ply in each phase, built also for processors with popcount.
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithoutEnclosed(int alpha, int beta,
+                                                                                         int ply) {
     return lastPlyNode<false>(alpha, beta, ply);
 }
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithEnclosed(int alpha, int beta,
+                                                                                      int ply) {
     return lastPlyNode<true>(alpha, beta, ply);
 }
 
@@ -478,8 +486,10 @@ template <bool WithEnclosed>
     int count = 0;
     auto add = [&](Move m, std::uint32_t flipsRank) {
         std::uint32_t rank = flipsRank << 24 | std::min<std::uint32_t>(historyOf(s, m), 0xFFFFFF);
-        if (m == self.killer[ply][0]) rank = 0xFE000000u;
-        else if (m == self.killer[ply][1]) rank = 0xFD000000u;
+        if (m == self.killer[ply][0])
+            rank = 0xFE000000u;
+        else if (m == self.killer[ply][1])
+            rank = 0xFD000000u;
         if (m == tableMove) rank = 0xFFFFFFFFu;
         list[count++] = {m, rank};
     };
@@ -559,14 +569,17 @@ template <bool WithEnclosed>
         return true;
     };
     for (int k = 0; k < 2; ++k)
-        if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k])) return best;
+        if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k]))
+            return best;
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
     auto isKiller = [&](Move move) { return move == killers[0] || move == killers[1]; };
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
-            if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) && cutsOff({kNoSquare, to})) return best;
+            if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) &&
+                cutsOff({kNoSquare, to}))
+                return best;
             for (CellMask r = kRingMask[to] & before.pieceMask[s]; r != 0; r &= r - 1) {
                 const Move jump{lowestSquare(r), to};
                 if (!isKiller(jump) && cutsOff(jump)) return best;
@@ -577,10 +590,12 @@ template <bool WithEnclosed>
 }
 
 // The node one ply above the last in each phase, built also for processors with popcount.
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply) {
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithoutEnclosed(int alpha, int beta,
+                                                                                          int ply) {
     return depthOneNode<false>(alpha, beta, ply);
 }
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithEnclosed(int alpha, int beta, int ply) {
+[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithEnclosed(int alpha, int beta,
+                                                                                       int ply) {
     return depthOneNode<true>(alpha, beta, ply);
 }
 
@@ -598,9 +613,13 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         g.currentTo = kPassSquare;
         return tryMove(d, alpha, beta, key, ply);
     }
-    if (d == 0) return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply) : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
+    if (d == 0)
+        return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
+                           : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
 
-    if (d == 1) return g.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply) : depthOneNodeWithoutEnclosed(alpha, beta, ply);
+    if (d == 1)
+        return g.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply)
+                           : depthOneNodeWithoutEnclosed(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
@@ -630,7 +649,8 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     bool triedEarly[3] = {false, false, false};
     bool done = false;
     for (int k = 0; k < 3 && !done; ++k) {
-        if (!isLegalHere(early[k]) || (k >= 1 && early[k] == early[0]) || (k == 2 && early[2] == early[1])) continue;
+        if (!isLegalHere(early[k]) || (k >= 1 && early[k] == early[0]) || (k == 2 && early[2] == early[1]))
+            continue;
         triedEarly[k] = true;
         done = doneAfter(early[k]);
     }
@@ -666,7 +686,8 @@ int rootMoves(Move* list, Move stored) {
     const Side s = g.sideToMove;
     int count = 0;
     if (g.board[stored.to] == kEmpty &&
-        (stored.from == kNoSquare ? (g.adjacentMask[s] & kCellBit[stored.to]) != 0 : g.board[stored.from] == pieceOf(s)))
+        (stored.from == kNoSquare ? (g.adjacentMask[s] & kCellBit[stored.to]) != 0
+                                  : g.board[stored.from] == pieceOf(s)))
         list[count++] = stored;
     forEachMove(s, [&](Square from, Square to) {
         if (!(Move{from, to} == stored)) list[count++] = {from, to};
@@ -734,7 +755,8 @@ PositionKey positionKey() {
     const GameState& g = game;
     PositionKey key = g.sideToMove == kX ? kXToMoveKey : 0;
     for (Square square : kCellSquare) {
-        if (g.board[square] == kOPiece || g.board[square] == kXPiece) key ^= kPieceKey[g.board[square] - 1][square];
+        if (g.board[square] == kOPiece || g.board[square] == kXPiece)
+            key ^= kPieceKey[g.board[square] - 1][square];
         if (g.board[square] == kBlocked) key ^= kBlockedKey[square];
     }
     return key;

@@ -16,8 +16,8 @@ inline constexpr Score kLostBase = 0x0040;
 // counters: a finished game first, then the lost and won shortcuts, then the static terms,
 // the enclosed pieces only counting WithEnclosed (phaseFlag set).
 template <bool WithEnclosed>
-inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves,
-                          int ownEnclosed, int otherEnclosed) {
+inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves, int ownEnclosed,
+                          int otherEnclosed) {
     const GameState& g = game;
     const int margin = static_cast<std::int8_t>(ownPieces - otherPieces);
     if (ownMoves == 0 && otherMoves == 0) {
@@ -28,8 +28,7 @@ inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int othe
     const int openCells = 61 - g.blockedCount;
     if (otherMoves == 0 && openCells - otherPieces > otherPieces)
         return static_cast<Score>(kWonBase + margin);
-    if (ownMoves == 0 && openCells - ownPieces > ownPieces)
-        return static_cast<Score>(kLostBase + margin);
+    if (ownMoves == 0 && openCells - ownPieces > ownPieces) return static_cast<Score>(kLostBase + margin);
     const int mobility = ownMoves - otherMoves;
     if constexpr (!WithEnclosed) return static_cast<Score>(kEvenScore + 256 * margin + mobility);
     const int enclosed = ownEnclosed - otherEnclosed;

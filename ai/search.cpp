@@ -135,13 +135,12 @@ template <bool LastPly, bool WithEnclosed>
 // Return the node's value with the evaluation's phase fixed, each built for processors
 // with and without popcount.
 [[gnu::target_clones("default", "popcnt")]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha,
-                                                                      Score beta) {
-    return d == 0 ? searchMoves<true, false>(d, alpha, beta)
-                  : searchMoves<false, false>(d, alpha, beta);
+                                                                        Score beta) {
+    return d == 0 ? searchMoves<true, false>(d, alpha, beta) : searchMoves<false, false>(d, alpha, beta);
 }
 
 [[gnu::target_clones("default", "popcnt")]] Score searchWithEnclosed(std::uint8_t d, Score alpha,
-                                                                   Score beta) {
+                                                                     Score beta) {
     return d == 0 ? searchMoves<true, true>(d, alpha, beta) : searchMoves<false, true>(d, alpha, beta);
 }
 

@@ -23,9 +23,7 @@ namespace {
 constexpr std::uint64_t kThinkingLineMillis = 250;
 
 // Returns the score as O sees it, as the analysis line shows every score.
-Score inOViewOf(Score score) {
-    return game.sideToMove == kX ? static_cast<Score>(-score) : score;
-}
+Score inOViewOf(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
 
 // The history slots a search uses as its undo stack, kept so that a think leaves
 // the recorded line exactly as it found it.
@@ -80,7 +78,8 @@ void deepen(std::uint8_t levels) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
         thinkIterations[thinkIterationCount++] = {
             g.currentFrom, g.currentTo, v, thinkNodes(),
-            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
+            static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
         if (g.showAnalysis) {
             moveCursor(column, kMessageRow);
             const auto from = squareName(g.currentFrom);
@@ -110,7 +109,9 @@ bool keyWaitingDuringThink() {
     return keyWaiting();
 }
 
-std::uint64_t thinkNodes() { return thinkSearch == SearchKind::reference ? game.searchNodes : fastSearchNodes; }
+std::uint64_t thinkNodes() {
+    return thinkSearch == SearchKind::reference ? game.searchNodes : fastSearchNodes;
+}
 
 void think(std::uint8_t levels) {
     GameState& g = game;

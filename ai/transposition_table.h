@@ -12,10 +12,10 @@ namespace tulka {
 enum class Bound : std::uint8_t { none, exact, lower, upper };
 
 struct TableEntry {
-    Bound bound;       // none when nothing is stored for the key
+    Bound bound;  // none when nothing is stored for the key
     std::uint8_t depth;
     std::int16_t value;  // score - 0x8000, valid only at this depth
-    Square from, to;   // the best move; to 0 when none
+    Square from, to;     // the best move; to 0 when none
 };
 
 inline constexpr int kDefaultHashMegabytes = 64;

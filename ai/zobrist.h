@@ -27,8 +27,8 @@ constexpr std::array<PositionKey, kBoardCells> squareKeys(std::uint64_t start) {
     return keys;
 }
 
-inline constexpr std::array<std::array<PositionKey, kBoardCells>, 2> kPieceKey = {
-    squareKeys(0), squareKeys(kBoardCells)};
+inline constexpr std::array<std::array<PositionKey, kBoardCells>, 2> kPieceKey = {squareKeys(0),
+                                                                                  squareKeys(kBoardCells)};
 inline constexpr std::array<PositionKey, kBoardCells> kBlockedKey = squareKeys(2 * kBoardCells);
 inline constexpr PositionKey kXToMoveKey = keyNumber(3 * kBoardCells);
 // The evaluation flags of a think change every value, so they are part of the key.

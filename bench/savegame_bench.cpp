@@ -22,7 +22,9 @@ void replay(benchmark::State& state, const std::string& file) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
-void BM_ReplayLongestGame(benchmark::State& state) { replay(state, testing::shuttleFile(kMaxGameMoves, "bench")); }
+void BM_ReplayLongestGame(benchmark::State& state) {
+    replay(state, testing::shuttleFile(kMaxGameMoves, "bench"));
+}
 BENCHMARK(BM_ReplayLongestGame);
 
 void BM_ScanTextWithoutEntries(benchmark::State& state) {

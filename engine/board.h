@@ -13,15 +13,13 @@ namespace tulka {
 inline constexpr std::array<int, 6> kNeighbourOffsets = {-11, -10, -1, +11, +10, +1};
 
 // The twelve cells at distance two.
-inline constexpr std::array<int, 12> kRingOffsets = {-22, -21, -20, -12, -9, -2,
-                                                     +22, +21, +20, +12, +9, +2};
+inline constexpr std::array<int, 12> kRingOffsets = {-22, -21, -20, -12, -9, -2, +22, +21, +20, +12, +9, +2};
 
 // Calls f with each offset of the table in order, unrolled at compile time.
 template <const auto& Offsets, typename F>
 inline void forEachOffset(F&& f) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (f(Offsets[I]), ...);
-    }(std::make_index_sequence<Offsets.size()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (f(Offsets[I]), ...); }
+    (std::make_index_sequence<Offsets.size()>{});
 }
 
 // Returns whether the square is one of the 61 playable cells.

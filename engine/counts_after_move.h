@@ -78,8 +78,7 @@ template <bool WithEnclosed, bool Board>
             if ((kNeighbourMask[lowestSquare(m)] & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
         if constexpr (WithEnclosed) {
             for (CellMask m = (kNeighbourMask[from] | fromBit) & pieces; m != 0; m &= m - 1)
-                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0)
-                    node.enclosed |= m & -m;
+                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0) node.enclosed |= m & -m;
         }
     }
     return node;
@@ -147,9 +146,12 @@ template <bool WithEnclosed>
 // Returns the counters after the grow whose shared part is dest.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline CountsAfterMove countsAfterGrow(const DestinationCounts& dest) {
-    return {static_cast<std::uint8_t>(dest.ownPieces),   static_cast<std::uint8_t>(dest.otherPieces),
-            static_cast<std::uint8_t>(dest.ownMoves),    static_cast<std::uint8_t>(dest.otherMoves),
-            static_cast<std::uint8_t>(dest.ownEnclosed), static_cast<std::uint8_t>(dest.otherEnclosed),
+    return {static_cast<std::uint8_t>(dest.ownPieces),
+            static_cast<std::uint8_t>(dest.otherPieces),
+            static_cast<std::uint8_t>(dest.ownMoves),
+            static_cast<std::uint8_t>(dest.otherMoves),
+            static_cast<std::uint8_t>(dest.ownEnclosed),
+            static_cast<std::uint8_t>(dest.otherEnclosed),
             0};
 }
 
@@ -180,9 +182,12 @@ template <bool WithEnclosed>
         ownEnclosed -= countCells(dest.sealedAround & aroundFrom) + countCells(freed & node.own);
         otherEnclosed -= countCells(freed & node.other);
     }
-    return {static_cast<std::uint8_t>(dest.ownPieces - 1), static_cast<std::uint8_t>(dest.otherPieces),
-            static_cast<std::uint8_t>(ownMoves),           static_cast<std::uint8_t>(otherMoves),
-            static_cast<std::uint8_t>(ownEnclosed),        static_cast<std::uint8_t>(otherEnclosed),
+    return {static_cast<std::uint8_t>(dest.ownPieces - 1),
+            static_cast<std::uint8_t>(dest.otherPieces),
+            static_cast<std::uint8_t>(ownMoves),
+            static_cast<std::uint8_t>(otherMoves),
+            static_cast<std::uint8_t>(ownEnclosed),
+            static_cast<std::uint8_t>(otherEnclosed),
             0};
 }
 

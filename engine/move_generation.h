@@ -35,7 +35,8 @@ template <typename Enter, typename Visit>
 // Visits every legal move of the side as above, with nothing to do per destination.
 template <typename Visit>
 [[gnu::always_inline]] inline bool forEachMove(Side side, Visit&& visit) {
-    return forEachMove(side, [](Square) {}, visit);
+    return forEachMove(
+        side, [](Square) {}, visit);
 }
 
 }  // namespace tulka

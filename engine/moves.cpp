@@ -14,9 +14,7 @@ bool isLegalJump(Square from, Square to) {
            isRingOffset(to - from);
 }
 
-bool mustPass() {
-    return game.moveCount[game.sideToMove] == 0 && game.moveCount[game.sideToMove ^ 1] != 0;
-}
+bool mustPass() { return game.moveCount[game.sideToMove] == 0 && game.moveCount[game.sideToMove ^ 1] != 0; }
 
 bool isGameOver() { return game.moveCount[kO] == 0 && game.moveCount[kX] == 0; }
 

@@ -56,7 +56,8 @@ std::uint64_t perftBelowTrialMove(int depth) {
         const NodeMasks node = nodeMasks<false, true>(side);
         DestinationCounts dest{};
         forEachMove(
-            side, [&](Square to) __attribute__((always_inline)) { dest = destinationCounts<false>(node, to); },
+            side,
+            [&](Square to) __attribute__((always_inline)) { dest = destinationCounts<false>(node, to); },
             [&](Square from, Square) __attribute__((always_inline)) {
                 nodes += leavesAfter(node, dest, from);
                 return false;

@@ -57,8 +57,7 @@ bool writeGame(const SaveTarget& target) {
             appendLineEnd();
             if (!writeTextBuffer(target)) return false;
         }
-        std::snprintf(game.textBuffer + game.textLength, kTextBufferSize - game.textLength, "%5d ",
-                      slot + 1);
+        std::snprintf(game.textBuffer + game.textLength, kTextBufferSize - game.textLength, "%5d ", slot + 1);
         game.textLength = static_cast<std::uint16_t>(game.textLength + 6);
         appendSquareName(game.historyFrom[slot]);
         appendByte(game.historyFrom[slot] != kNoSquare ? '-' : ' ');

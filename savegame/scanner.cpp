@@ -53,9 +53,7 @@ void scanByte(MoveScanner& scanner, std::uint8_t byte) {
     const bool separator = type == kBlank || type == kLineEnd;
     std::uint8_t next = 0;
     switch (scanner.state) {
-    case 0:
-        next = separator ? 1 : 0;
-        break;
+    case 0: next = separator ? 1 : 0; break;
     case 1:
         if (type == kDigit) {
             scanner.entryNumber = byte - '0';

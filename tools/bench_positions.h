@@ -21,8 +21,7 @@ struct BenchPosition {
 
 inline constexpr std::array<BenchPosition, 4> kBenchPositions = {{
     {"opening", 7, "", nullptr, kO},
-    {"middle", 7,
-     "I5-G5 E2 F5 I8 F5-D5 F2 D5-F6 E2-E4 G6 I8-G8 F6-D5 E4-D2 G6-I6 G7 B2 D1 D5-C3 H8 D8 E1-G3",
+    {"middle", 7, "I5-G5 E2 F5 I8 F5-D5 F2 D5-F6 E2-E4 G6 I8-G8 F6-D5 E4-D2 G6-I6 G7 B2 D1 D5-C3 H8 D8 E1-G3",
      nullptr, kO},
     {"late", 7,
      "B2 B5 E8 B5-B3 A1-C3 A5-B4 C4 E2 C3-C5 E2-C2 C3 E1-D2 D3 H8 E8-D6 G7 D6-D8 F6 C3-E5 "

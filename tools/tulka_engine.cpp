@@ -10,8 +10,8 @@
 #include "ai/think.h"
 #include "ai/transposition_table.h"
 #include "engine/board.h"
-#include "engine/moves.h"
 #include "engine/game_state.h"
+#include "engine/moves.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
 #include "tools/bench_positions.h"
@@ -134,8 +134,7 @@ int runThink(int argc, char** argv) {
     }
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                static_cast<unsigned long long>(thinkNodes()), us / 1000,
-                nodesPerSecond(thinkNodes(), us));
+                static_cast<unsigned long long>(thinkNodes()), us / 1000, nodesPerSecond(thinkNodes(), us));
     return 0;
 }
 
@@ -154,9 +153,8 @@ int runFastBench() {
                 thinkSearch = SearchKind::reference;
                 const long long us = timedThink(level);
                 from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
-                std::printf(" move %s score %04X | reference nodes %llu ms %lld",
-                            moveText(from, to).c_str(), thinkScoreForO(),
-                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                std::printf(" move %s score %04X | reference nodes %llu ms %lld", moveText(from, to).c_str(),
+                            thinkScoreForO(), static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
             thinkSearch = SearchKind::game;
             for (int threads : kThreadCounts) {
@@ -189,10 +187,9 @@ int runBench(int argc, char** argv) {
         setUpBenchPosition(position);
         const int pieces = game.pieceCount[kO] + game.pieceCount[kX];
         const long long us = timedThink(position.level);
-        std::printf("%-8s pieces %d level %d move %s score %04X nodes %llu ms %lld nps %lld\n",
-                    position.name, pieces, position.level,
-                    moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                    static_cast<unsigned long long>(game.searchNodes), us / 1000,
+        std::printf("%-8s pieces %d level %d move %s score %04X nodes %llu ms %lld nps %lld\n", position.name,
+                    pieces, position.level, moveText(game.currentFrom, game.currentTo).c_str(),
+                    thinkScoreForO(), static_cast<unsigned long long>(game.searchNodes), us / 1000,
                     nodesPerSecond(game.searchNodes, us));
         totalNodes += game.searchNodes;
         totalUs += us;

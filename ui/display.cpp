@@ -20,8 +20,7 @@ struct Glyph {
 
 // Glyphs by cell value AND 7.
 constexpr Glyph kGlyphs[8] = {
-    {'.', kDarkGrey}, {'o', kLightRed}, {'x', kLightBlue}, {'?', 0},
-    {'#', 0},         {'?', 0},         {'?', 0},          {'?', 0},
+    {'.', kDarkGrey}, {'o', kLightRed}, {'x', kLightBlue}, {'?', 0}, {'#', 0}, {'?', 0}, {'?', 0}, {'?', 0},
 };
 
 // The three alternate neighbours of E5 that mark a pass.

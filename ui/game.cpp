@@ -31,37 +31,17 @@ void mainLoop() {
         drawOutcome();
         game.displayUpdates = 0;
         switch (readMoveOrCommand()) {
-        case kKeyEnter:
-            makeNewMove();
-            break;
-        case kKeyEsc:
-            return;
-        case kKeyIns:
-            insertAt(game.cursorSquare);
-            break;
-        case kKeyDel:
-            deleteAt(game.cursorSquare);
-            break;
-        case kKeyCtrlLeft:
-            stepBack();
-            break;
-        case kKeyCtrlRight:
-            stepForward();
-            break;
-        case kKeyCtrlPgDn:
-            forwardToEnd();
-            break;
-        case kKeyCtrlPgUp:
-            backToStart();
-            break;
-        case kKeyF2:
-            saveGame();
-            break;
-        case kKeyF3:
-            loadGame();
-            break;
-        default:
-            break;
+        case kKeyEnter: makeNewMove(); break;
+        case kKeyEsc: return;
+        case kKeyIns: insertAt(game.cursorSquare); break;
+        case kKeyDel: deleteAt(game.cursorSquare); break;
+        case kKeyCtrlLeft: stepBack(); break;
+        case kKeyCtrlRight: stepForward(); break;
+        case kKeyCtrlPgDn: forwardToEnd(); break;
+        case kKeyCtrlPgUp: backToStart(); break;
+        case kKeyF2: saveGame(); break;
+        case kKeyF3: loadGame(); break;
+        default: break;
         }
     }
 }

@@ -134,30 +134,19 @@ KeyValue readMoveOrCommand() {
         case kKeyCtrlLeft:
         case kKeyCtrlRight:
         case kKeyCtrlPgDn:
-        case kKeyCtrlPgUp:
-            return key;
+        case kKeyCtrlPgUp: return key;
         case kKeyIns:
         case kKeyDel:
             if (g.moveNumber == 0) return key;
             errorBeep();
             break;
         case kKeyF1:
-        case kKeyQuestion:
-            toggleLegend();
-            break;
-        case kKeyCtrlB:
-            g.flashMoves ^= 1;
-            break;
-        case kKeySpace:
-            handSideToComputer();
-            break;
-        case kKeyCtrlA:
-            g.showAnalysis ^= 1;
-            break;
+        case kKeyQuestion: toggleLegend(); break;
+        case kKeyCtrlB: g.flashMoves ^= 1; break;
+        case kKeySpace: handSideToComputer(); break;
+        case kKeyCtrlA: g.showAnalysis ^= 1; break;
         case kKeyCtrlN:
-        case kKeyCtrlO:
-            g.selectedVariant = key == kKeyCtrlO ? 1 : 0;
-            break;
+        case kKeyCtrlO: g.selectedVariant = key == kKeyCtrlO ? 1 : 0; break;
         case kKeyClick: {
             const ScreenPosition click = lastClick();
             if (const Square square = squareAt(click.column, click.row); square != kNoSquare) {

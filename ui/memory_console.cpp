@@ -32,7 +32,7 @@ struct MemoryScreen {
     std::deque<PendingKey> pendingKeys;
     std::deque<ScreenPosition> clicks;  // where each queued kKeyClick is made
     ScreenPosition lastClick{0, 0};
-    bool scanCodeNext = false;          // the last code read was the 0 of an extended key
+    bool scanCodeNext = false;  // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
     bool endRequested = false;
@@ -148,9 +148,7 @@ int windowRows() { return screen.windowRows; }
 
 namespace memory_console {
 
-void reset() {
-    screen = MemoryScreen{};
-}
+void reset() { screen = MemoryScreen{}; }
 
 void pushKeys(std::initializer_list<std::uint16_t> keyValues) {
     for (std::uint16_t keyValue : keyValues) queueKeyCodes(keyValue);
@@ -170,9 +168,7 @@ void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
     screen.pendingKeys.push_back({screen.polls + polls, keyValue});
 }
 
-void pushKeyWhenWaitedFor(std::uint16_t keyValue) {
-    screen.pendingKeys.push_back({UINT64_MAX, keyValue});
-}
+void pushKeyWhenWaitedFor(std::uint16_t keyValue) { screen.pendingKeys.push_back({UINT64_MAX, keyValue}); }
 
 std::size_t keysQueued() { return screen.keys.size(); }
 

@@ -46,6 +46,7 @@ struct SequenceKey {
     KeyValue key;
 };
 
+// clang-format off
 // Sequences common terminals send, taught to ncurses where the terminal
 // description lacks them. F5 to F8 stand in for the four history keys on
 // terminals that send no Ctrl-PgUp, Ctrl-Left, Ctrl-Right and Ctrl-PgDn.
@@ -71,12 +72,14 @@ constexpr SequenceKey kSequences[] = {
     {"\033[15~", kKeyCtrlPgUp}, {"\033[[E", kKeyCtrlPgUp}, {"\033[17~", kKeyCtrlLeft},
     {"\033[18~", kKeyCtrlRight}, {"\033[19~", kKeyCtrlPgDn},
 };
+// clang-format on
 
 struct NamedKey {
     const char* name;
     KeyValue key;
 };
 
+// clang-format off
 // The keys ncurses decodes from the terminal description, by their key names.
 constexpr NamedKey kNamedKeys[] = {
     {"KEY_F(1)", kKeyF1}, {"KEY_F(2)", kKeyF2}, {"KEY_F(3)", kKeyF3}, {"KEY_F(4)", kKeyF4},
@@ -90,6 +93,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
     {"kPRV5", kKeyCtrlPgUp}, {"kNXT5", kKeyCtrlPgDn},
 };
+// clang-format on
 
 // ncurses colour numbers of the eight PC base colours.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -121,22 +125,22 @@ struct Terminal {
     int row = 1;
     std::uint8_t attribute = 7;
     bool open = false;
-    bool dirty = false;           // the shadow holds output not painted yet
-    bool tooSmall = false;        // the window is under 80x13: the size message shows
-    bool mouseOn = false;         // clicks are reported: closeTerminal turns them off
-    ScreenPosition click{0, 0};   // where the last kKeyClick was made
-    bool quitting = false;        // Ctrl-C or end of input: every key is Esc from now on
-    bool readNothing = true;      // the last read found no key
-    int emptyReads = 0;           // waits that saw input but no key came of it
-    KeyValue aheadKey = 0;        // a key value keyWaiting read, not taken yet
-    std::uint8_t pendingScan = 0; // scan code due after readKey gave 0
-    bool canSuspend = false;      // someone can continue the program after Ctrl-Z
+    bool dirty = false;            // the shadow holds output not painted yet
+    bool tooSmall = false;         // the window is under 80x13: the size message shows
+    bool mouseOn = false;          // clicks are reported: closeTerminal turns them off
+    ScreenPosition click{0, 0};    // where the last kKeyClick was made
+    bool quitting = false;         // Ctrl-C or end of input: every key is Esc from now on
+    bool readNothing = true;       // the last read found no key
+    int emptyReads = 0;            // waits that saw input but no key came of it
+    KeyValue aheadKey = 0;         // a key value keyWaiting read, not taken yet
+    std::uint8_t pendingScan = 0;  // scan code due after readKey gave 0
+    bool canSuspend = false;       // someone can continue the program after Ctrl-Z
     bool linuxConsole = false;
     bool bellChanged = false;     // the Linux console's bell needs its settings back
     std::uint16_t toneHertz = 0;  // a tone to ring on the Linux console, 0 none
     short pairs[16][8] = {};      // colour pair of each foreground and background, 0 none yet
     short pairsUsed = 0;
-    termios saved{};              // the tty modes as the program found them
+    termios saved{};  // the tty modes as the program found them
     Clock::time_point lastPaint{};
     Clock::time_point lastPoll{};
 };
@@ -160,10 +164,10 @@ volatile std::sig_atomic_t continueSignal = 0;
 // Notes a signal for the waiting operations to act on.
 void onSignal(int signal) {
     switch (signal) {
-        case SIGINT: interruptSignal = 1; break;
-        case SIGTSTP: suspendSignal = 1; break;
-        case SIGCONT: continueSignal = 1; break;
-        default: endSignal = signal;
+    case SIGINT: interruptSignal = 1; break;
+    case SIGTSTP: suspendSignal = 1; break;
+    case SIGCONT: continueSignal = 1; break;
+    default: endSignal = signal;
     }
 }
 
@@ -183,7 +187,8 @@ void onCrash(int signal) {
 
 // Appends one character of a capability to the crash handler's reset string.
 int appendCrashReset(int c) {
-    if (crashReset.length < sizeof crashReset.text) crashReset.text[crashReset.length++] = static_cast<char>(c);
+    if (crashReset.length < sizeof crashReset.text)
+        crashReset.text[crashReset.length++] = static_cast<char>(c);
     return c;
 }
 
@@ -225,8 +230,7 @@ chtype renditionOf(std::uint8_t attribute) {
     const int foreground = attribute & 15;
     const int background = (attribute >> 4) & 7;
     const bool bright = foreground >= 8;
-    if (!has_colors())
-        return (bright ? A_BOLD : A_NORMAL) | (background != 0 ? A_REVERSE : A_NORMAL);
+    if (!has_colors()) return (bright ? A_BOLD : A_NORMAL) | (background != 0 ? A_REVERSE : A_NORMAL);
     const bool sixteen = COLORS >= 16;
     short& pair = terminal.pairs[sixteen ? foreground : foreground & 7][background];
     if (pair == 0 && terminal.pairsUsed + 1 < COLOR_PAIRS) {
@@ -273,8 +277,7 @@ void paint(bool whole) {
             }
             mvaddchnstr(row, 0, line, kScreenColumns);  // copies without wrapping or scrolling
         }
-        move(std::min(terminal.row, windowRows()) - 1,
-             std::min(terminal.column, kScreenColumns) - 1);
+        move(std::min(terminal.row, windowRows()) - 1, std::min(terminal.column, kScreenColumns) - 1);
     }
     refresh();
     terminal.dirty = false;
@@ -304,7 +307,7 @@ void serviceSignals() {
     if (endSignal != 0) {
         const int signal = endSignal;
         moveCursor(1, kExitRow);  // the shell goes on below the board
-        closeTerminal();    // which gives the signal its default action back
+        closeTerminal();          // which gives the signal its default action back
         std::raise(signal);
         std::_Exit(128 + signal);
     }
@@ -346,8 +349,7 @@ KeyValue keyValueOf(int key) {
     if (key == KEY_SUSPEND) key = kSuspendByte;
     if (key == KEY_BACKSPACE || key == 127) return kKeyBackspace;
     if (key == KEY_ENTER) return kKeyEnter;
-    if (key >= kOwnKeyBase && key < kOwnKeyBase + 256)
-        return static_cast<KeyValue>((key - kOwnKeyBase) << 8);
+    if (key >= kOwnKeyBase && key < kOwnKeyBase + 256) return static_cast<KeyValue>((key - kOwnKeyBase) << 8);
     if (key > 0 && key < 256) {
         if (key == terminal.saved.c_cc[VINTR]) {
             terminal.quitting = true;
@@ -361,8 +363,7 @@ KeyValue keyValueOf(int key) {
     }
     const char* name = keyname(key);
     for (const NamedKey& named : kNamedKeys)
-        if (name != nullptr && std::strcmp(name, named.name) == 0)
-            return named.key;
+        if (name != nullptr && std::strcmp(name, named.name) == 0) return named.key;
     return kKeyUnknown;
 }
 
@@ -384,7 +385,7 @@ KeyValue escapeKey() {
         const int introducer = key;
         key = keyWithin(kEscapeDelayMillis);
         if (introducer == '[' && key == '[') key = keyWithin(kEscapeDelayMillis);  // Esc [ [ letter
-        while (key >= 0x20 && key <= 0x3F) key = keyWithin(kEscapeDelayMillis);  // parameters
+        while (key >= 0x20 && key <= 0x3F) key = keyWithin(kEscapeDelayMillis);    // parameters
     }
     return kKeyUnknown;
 }
@@ -446,8 +447,7 @@ const char* openTerminal() {
 
     // Each change to the terminal comes after the means to undo it.
     tcgetattr(STDIN_FILENO, &terminal.saved);
-    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT})
-        catchSignal(signal, onCrash);
+    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT}) catchSignal(signal, onCrash);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCONT}) catchSignal(signal, onSignal);
     terminal.canSuspend = catchSignal(SIGTSTP, onSignal);
     std::atexit(closeTerminal);
@@ -505,9 +505,8 @@ void closeTerminal() {
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
     if (!terminal.tooSmall)
-        tputs(tiparm(cursor_address, terminal.row - 1,
-                     std::min(terminal.column, kScreenColumns) - 1),
-              1, writeCharacter);
+        tputs(tiparm(cursor_address, terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1), 1,
+              writeCharacter);
     std::fflush(stdout);
     if (terminal.bellChanged) writeRaw("\033[10]\033[11]");  // the console's own bell again
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);

@@ -48,16 +48,29 @@ TEST(EvaluationTest, ScoresFromTheCounters) {
         {"other side stuck: won with a margin of -3", kO, {7, 10}, {5, 0}, {0, 0}, 0, 0, 0, 0xFFBD},
         {"both stuck: finished, lost by 3", kO, {7, 10}, {0, 0}, {0, 0}, 0, 0, 0, 0x003D},
         {"mover stuck: lost with a margin of 3", kO, {10, 7}, {0, 5}, {0, 0}, 0, 0, 0, 0x0043},
-        {"other side stuck, holding half the free cells", kO, {20, 31}, {5, 0}, {0, 0}, 0, 0, 0,
-         0x7505},
+        {"other side stuck, holding half the free cells", kO, {20, 31}, {5, 0}, {0, 0}, 0, 0, 0, 0x7505},
         {"blocked cells are not free cells", kO, {7, 10}, {5, 0}, {0, 0}, 41, 0, 0, 0x7D05},
         {"a piece of margin outweighs 130 moves", kO, {5, 4}, {10, 140}, {0, 0}, 0, 0, 0, 0x807E},
         {"mobility alone", kO, {4, 4}, {140, 10}, {0, 0}, 0, 0, 0, 0x8082},
         {"X's view", kX, {4, 3}, {33, 24}, {0, 0}, 0, 0, 0, 0x7EF7},
         {"phase 0 ignores the variant", kO, {20, 18}, {30, 25}, {3, 1}, 0, 0, 1, 0x8205},
-        {"phase 1, variant 0: enclosed pieces join the margin", kO, {20, 18}, {30, 25}, {3, 1}, 0, 1, 0,
+        {"phase 1, variant 0: enclosed pieces join the margin",
+         kO,
+         {20, 18},
+         {30, 25},
+         {3, 1},
+         0,
+         1,
+         0,
          0x8405},
-        {"phase 1, variant 1: enclosed pieces as the low term", kO, {20, 18}, {30, 25}, {3, 1}, 0, 1, 1,
+        {"phase 1, variant 1: enclosed pieces as the low term",
+         kO,
+         {20, 18},
+         {30, 25},
+         {3, 1},
+         0,
+         1,
+         1,
          0x8202},
     };
     for (const CounterCase& c : cases) {
@@ -94,8 +107,8 @@ struct FinishedCase {
 // With neither side able to move, every level passes and scores the finished game.
 TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
     const FinishedCase cases[] = {
-        {30, 30, kO, 0x8000}, {30, 30, kX, 0x8000}, {33, 28, kO, 0xFFC5}, {33, 28, kX, 0xFFC5},
-        {28, 33, kO, 0x003B},
+        {30, 30, kO, 0x8000}, {30, 30, kX, 0x8000}, {33, 28, kO, 0xFFC5},
+        {33, 28, kX, 0xFFC5}, {28, 33, kO, 0x003B},
     };
     for (const FinishedCase& c : cases) {
         for (std::uint8_t level = 1; level <= 4; ++level) {

@@ -81,18 +81,36 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
         {"finished game", "ooooooooooooooooooooooooooooooxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", kO, 3},
         {"one move for O", "o.###########################################################", kO, 5},
         {"crowded board", "oxoxo.xoxoxo.xoxoxo.xoxox.oxoxo.xoxox.oxoxo.xoxox.oxo.xoxox", kO, 4},
-        {"crowded board, blocked cells", "oxoxo.xoxoxo.x#xox..xoxox.oxoxo..#xox.oxoxo.xoxox.oxo.xoxox", kX, 4},
+        {"crowded board, blocked cells", "oxoxo.xoxoxo.x#xox..xoxox.oxoxo..#xox.oxoxo.xoxox.oxo.xoxox", kX,
+         4},
         // The last ply's bounds hold only while neither side can run out of moves.
         {"a lone X piece O can take", "...o....oooo.o.o......xo..oo...o........o....o..........o....", kO, 4},
-        {"a lone X piece among blocked cells", "....o..#.....o.......oo...#..o..#.x.o.#.....o...o#....#...#..", kX, 4},
+        {"a lone X piece among blocked cells",
+         "....o..#.....o.......oo...#..o..#.x.o.#.....o...o#....#...#..", kX, 4},
         {"a lone X piece O can take, blocked cells",
          "............o.o..#...#o.....#.o....#xo.........#o....o..#.o..", kO, 4},
         {"X nearly shut in, O to move", "xxo..ooo...ooo....o......", kO, 5},
         {"X nearly shut in, X to move", "xxo..ooo...ooo....o......", kX, 5},
         {"O nearly shut in, crowded, X to move",
-         "ooxxx" "xxxxxx" "xxxxxxx" "xxxx...." "........o" "......oo" "oooo..." "oo....", kX, 5},
+         "ooxxx"
+         "xxxxxx"
+         "xxxxxxx"
+         "xxxx...."
+         "........o"
+         "......oo"
+         "oooo..."
+         "oo....",
+         kX, 5},
         {"O nearly shut in, crowded, O to move",
-         "ooxxx" "xxxxxx" "xxxxxxx" "xxxx...." "........o" "......oo" "oooo..." "oo....", kO, 5},
+         "ooxxx"
+         "xxxxxx"
+         "xxxxxxx"
+         "xxxx...."
+         "........o"
+         "......oo"
+         "oooo..."
+         "oo....",
+         kO, 5},
     };
     for (const Case& c : cases) {
         for (int variant = 0; variant < 2; ++variant) {
@@ -120,7 +138,8 @@ TEST(FastSearchTest, AgreesWithTheReferenceAtLevelSix) {
 TEST(FastSearchTest, KeyStopsALevelNineThinkAtOnce) {
     resetGame();
     std::ifstream file(std::string(TULKA_FIXTURES_DIR) + "/middle.sav", std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
     replaySavedGame(bytes.data(), bytes.size());
     clearTable();
     setSearchThreads(3);

@@ -34,8 +34,7 @@ std::string run(const std::string& file, const std::string& command, int argumen
     loadFixture(file);
     char text[80];
     if (command == "perft") {
-        std::snprintf(text, sizeof text, "nodes %llu",
-                      static_cast<unsigned long long>(perft(argument)));
+        std::snprintf(text, sizeof text, "nodes %llu", static_cast<unsigned long long>(perft(argument)));
         return text;
     }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
@@ -66,7 +65,8 @@ TEST(FixturesTest, EveryExpectedLineMatches) {
         const std::string want = line.substr(line.find("=>") + 3);
         EXPECT_EQ(run(file, command, argument, variant, SearchKind::reference), want);
         if (command == "think") {
-            EXPECT_EQ(run(file, command, argument, variant, SearchKind::game), want.substr(0, want.find(" nodes")));
+            EXPECT_EQ(run(file, command, argument, variant, SearchKind::game),
+                      want.substr(0, want.find(" nodes")));
         }
         ++lines;
     }

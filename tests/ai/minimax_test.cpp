@@ -11,7 +11,6 @@
 namespace tulka::testing {
 namespace {
 
-
 // Returns the score, for the side that has just moved, of a finished game or of the
 // position's static terms, written out from the rules.
 Score ruleScore(Side mover) {
@@ -28,7 +27,8 @@ Score ruleScore(Side mover) {
     const int mobility = g.moveCount[mover] - g.moveCount[other];
     const int enclosed = g.enclosedCount[mover] - g.enclosedCount[other];
     int value = 256 * margin + mobility;
-    if (g.phaseFlag == 1) value = g.variantFlag == 1 ? 256 * margin + enclosed : 256 * (margin + enclosed) + mobility;
+    if (g.phaseFlag == 1)
+        value = g.variantFlag == 1 ? 256 * margin + enclosed : 256 * (margin + enclosed) + mobility;
     return static_cast<Score>(0x8000 + value);
 }
 

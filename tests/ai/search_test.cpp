@@ -13,7 +13,6 @@
 namespace tulka::testing {
 namespace {
 
-
 constexpr Square kA1 = 22, kA3 = 24, kA5 = 26, kB2 = 33, kC1 = 42, kE5 = 66, kI5 = 106;
 
 // X's two corner pieces are walled in: X must pass while O has moves.

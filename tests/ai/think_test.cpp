@@ -48,8 +48,7 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
 // Returns the analysis field of one iteration: from, to and the score in O's view.
 std::string field(Square from, Square to, Score score) {
     char text[16];
-    std::snprintf(text, sizeof text, "%.2s%.2s%04X ", squareName(from).data(), squareName(to).data(),
-                  score);
+    std::snprintf(text, sizeof text, "%.2s%.2s%04X ", squareName(from).data(), squareName(to).data(), score);
     return text;
 }
 

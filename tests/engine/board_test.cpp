@@ -13,7 +13,7 @@ namespace tulka::testing {
 namespace {
 
 class Board : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetGame(); }
 };
 
@@ -39,8 +39,8 @@ TEST(BoardGeometry, PlayableCellsFormTheHexagon) {
 
 TEST(BoardGeometry, SquareNames) {
     const std::pair<Square, const char*> names[] = {
-        {0, "  "}, {1, "--"}, {21, "--"}, {22, "A1"}, {26, "A5"}, {62, "E1"},
-        {66, "E5"}, {70, "E9"}, {106, "I5"}, {110, "I9"},
+        {0, "  "},  {1, "--"},  {21, "--"}, {22, "A1"},  {26, "A5"},
+        {62, "E1"}, {66, "E5"}, {70, "E9"}, {106, "I5"}, {110, "I9"},
     };
     for (const auto& [square, name] : names) {
         const auto chars = squareName(square);
@@ -49,13 +49,13 @@ TEST(BoardGeometry, SquareNames) {
             EXPECT_EQ(square, squareNamed(name)) << name;
         }
     }
-    for (Square square : kCellSquare) EXPECT_EQ(square, squareNamed(squareName(square).data())) << int{square};
+    for (Square square : kCellSquare)
+        EXPECT_EQ(square, squareNamed(squareName(square).data())) << int{square};
 }
 
 TEST_F(Board, StartPosition) {
     const std::pair<const char*, CellValue> pieces[] = {
-        {"A1", kOPiece}, {"E9", kOPiece}, {"I5", kOPiece},
-        {"A5", kXPiece}, {"E1", kXPiece}, {"I9", kXPiece},
+        {"A1", kOPiece}, {"E9", kOPiece}, {"I5", kOPiece}, {"A5", kXPiece}, {"E1", kXPiece}, {"I9", kXPiece},
     };
     for (const auto& [name, value] : pieces) EXPECT_EQ(value, game.board[squareNamed(name)]) << name;
     int empty = 0;

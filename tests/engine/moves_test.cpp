@@ -32,8 +32,7 @@ const MoveCase kMoveCases[] = {
     {"jump captures down-right only", "clear oC3 xF6", "C3", "E5", 8, "oE5 oF6"},
     {"jump captures down-left only", "clear oC3 xF5", "C3", "E5", 16, "oE5 oF5"},
     {"jump captures right only", "clear oC3 xE6", "C3", "E5", 32, "oE5 oE6"},
-    {"jump leaves own and blocked neighbours", "clear oC3 oD4 #D5 xG7", "C3", "E5", 0,
-     "oD4 oE5 xG7"},
+    {"jump leaves own and blocked neighbours", "clear oC3 oD4 #D5 xG7", "C3", "E5", 0, "oD4 oE5 xG7"},
     {"forced pass", "clear oA1 xA2 xB1 xB2 xA3 xB3 xC1 xC2 xC3", "", "--", 0, nullptr},
 };
 
@@ -116,9 +115,9 @@ TEST(MoveRules, Legality) {
         bool legal;
     };
     const Case cases[] = {
-        {"", "B2", true},     {"", "C3", false},    {"", "A1", false},   {"", "A2", true},
-        {"A1", "C3", true},   {"A1", "B3", false},  {"A1", "B2", false}, {"A5", "A3", false},
-        {"A1", "A3", true},   {"E9", "G9", true},   {"", "--", false},
+        {"", "B2", true},   {"", "C3", false},   {"", "A1", false},   {"", "A2", true},
+        {"A1", "C3", true}, {"A1", "B3", false}, {"A1", "B2", false}, {"A5", "A3", false},
+        {"A1", "A3", true}, {"E9", "G9", true},  {"", "--", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.legal, isLegalMove(squareOf(c.from), squareOf(c.to))) << c.from << "-" << c.to;

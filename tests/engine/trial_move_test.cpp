@@ -17,7 +17,6 @@
 namespace tulka::testing {
 namespace {
 
-
 // Returns the counters after the move as the search's last ply works them out, from the
 // masks of the whole board that every move of the node shares.
 CountsAfterMove countsWithNodeMasks(Side s, Square from, Square to) {
@@ -28,8 +27,7 @@ CountsAfterMove countsWithNodeMasks(Side s, Square from, Square to) {
 
 // Returns the record after the plain make as a trial make leaves it: the per-square tables
 // as before the move and, without WithEnclosed, enclosedCount too.
-Snapshot trialMakeExpectation(const Snapshot& before, const Snapshot& afterPlain,
-                                       bool withEnclosed) {
+Snapshot trialMakeExpectation(const Snapshot& before, const Snapshot& afterPlain, bool withEnclosed) {
     Snapshot expected = afterPlain;
     const auto keep = [&](std::size_t offset, std::size_t size) {
         std::memcpy(expected.data() + offset, before.data() + offset, size);
@@ -48,8 +46,8 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
         const Side s = game.sideToMove;
         const Side o = s ^ 1;
         for (const Move& move : legalMoves()) {
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << " move " << int(move.from) << "-"
-                                              << int(move.to));
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << " move " << int(move.from) << "-" << int(move.to));
             game.currentFrom = move.from;
             game.currentTo = move.to;
             const Snapshot before = takeSnapshot();

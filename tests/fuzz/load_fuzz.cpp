@@ -87,7 +87,8 @@ bool sameTables(const GameState& a, const GameState& b) {
            std::memcmp(a.openNeighbourCount, b.openNeighbourCount, sizeof a.openNeighbourCount) == 0 &&
            std::memcmp(a.moveCount, b.moveCount, sizeof a.moveCount) == 0 &&
            std::memcmp(a.enclosedCount, b.enclosedCount, sizeof a.enclosedCount) == 0 &&
-           std::memcmp(a.pieceCount, b.pieceCount, sizeof a.pieceCount) == 0 && a.blockedCount == b.blockedCount;
+           std::memcmp(a.pieceCount, b.pieceCount, sizeof a.pieceCount) == 0 &&
+           a.blockedCount == b.blockedCount;
 }
 
 GameState start;

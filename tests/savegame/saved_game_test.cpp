@@ -67,8 +67,9 @@ User unprivilegedUser() {
 int runAs(const User& user, const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0) {
-        const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setresgid(user.gid, user.gid, user.gid) == 0 &&
-                                                 setresuid(user.uid, user.uid, user.uid) == 0);
+        const bool dropped =
+            geteuid() != 0 || (setgroups(0, nullptr) == 0 && setresgid(user.gid, user.gid, user.gid) == 0 &&
+                               setresuid(user.uid, user.uid, user.uid) == 0);
         _exit(dropped ? body() : 100);
     }
     int status = 0;
@@ -269,8 +270,12 @@ TEST_F(SavegameTest, EscAtTheCommentPromptKeepsTheEarlierFile) {
 // Names refused right after the path prompt: the comment is never asked for.
 TEST_F(SavegameTest, UnusableNamesAreReportedBeforeTheComment) {
     fs::create_directory(dir / "sub");
-    const std::string cases[] = {"", dir.string(), (dir / "sub").string(), (dir / "sub/").string(),
-                                 (dir / "missing/x.sav").string(), (dir / "sub/new.sav/").string()};
+    const std::string cases[] = {"",
+                                 dir.string(),
+                                 (dir / "sub").string(),
+                                 (dir / "sub/").string(),
+                                 (dir / "missing/x.sav").string(),
+                                 (dir / "sub/new.sav/").string()};
     for (const std::string& path : cases) {
         memory_console::reset();
         save(path, "unused");
@@ -292,10 +297,11 @@ TEST_F(SavegameTest, UnwritableDirectoryAndFileAreReported) {
     fs::permissions(dir / "ro", static_cast<fs::perms>(0555));
     for (const fs::path& path : {dir / "ro/new.sav", dir / "locked.sav"}) {
         memory_console::reset();
-        EXPECT_EQ(runAs(user, [&] {
-                      save(path, "unused");
-                      return memory_console::errorBeepCount();
-                  }),
+        EXPECT_EQ(runAs(user,
+                        [&] {
+                            save(path, "unused");
+                            return memory_console::errorBeepCount();
+                        }),
                   2)
             << path;
     }
@@ -436,9 +442,9 @@ TEST_F(SavegameTest, LinkInASharedStickyDirectoryIsFollowedOnlyWhereTheKernelWou
         uid_t linkOwner;
         bool followed;
     };
-    for (const Case& c : {Case{"the user's own link", static_cast<uid_t>(user.uid), true},
-                          Case{"the directory owner's link", 0, true},
-                          Case{"a stranger's link", kStranger, false}}) {
+    for (const Case& c :
+         {Case{"the user's own link", static_cast<uid_t>(user.uid), true},
+          Case{"the directory owner's link", 0, true}, Case{"a stranger's link", kStranger, false}}) {
         SCOPED_TRACE(c.what);
         const fs::path victim = dir / "victims/file";
         const fs::path link = dir / "shared/x";
@@ -469,10 +475,10 @@ TEST_F(SavegameTest, TargetChangedSinceTheCheckIsNotReplaced) {
     };
     const fs::path target = dir / "game.sav";
     const fs::path other = dir / "other.txt";
-    for (const Case& c : {Case{"a file appeared", false, Change::kFile},
-                          Case{"a link appeared", false, Change::kLink},
-                          Case{"the file disappeared", true, Change::kRemove},
-                          Case{"the file became a link", true, Change::kLink}}) {
+    for (const Case& c :
+         {Case{"a file appeared", false, Change::kFile}, Case{"a link appeared", false, Change::kLink},
+          Case{"the file disappeared", true, Change::kRemove},
+          Case{"the file became a link", true, Change::kLink}}) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
         writeBytes(other, "other");

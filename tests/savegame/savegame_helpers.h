@@ -79,7 +79,7 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
 
 // A fresh game and console, and a scratch directory removed afterwards.
 class SavegameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGame();
         std::string pattern = (std::filesystem::temp_directory_path() / "tulka-test-XXXXXX").string();

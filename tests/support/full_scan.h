@@ -135,11 +135,11 @@ inline std::string firstCounterDifference() {
     for (int side : {0, 1}) {
         for (int q = 0; q < 256; ++q) {
             if (game.adjacentCount[side][q] != scan.adjacentCount[side][q])
-                return differs(entryName("adjacentCount", sideName[side], q),
-                               game.adjacentCount[side][q], scan.adjacentCount[side][q]);
+                return differs(entryName("adjacentCount", sideName[side], q), game.adjacentCount[side][q],
+                               scan.adjacentCount[side][q]);
             if (game.jumpSourceCount[side][q] != scan.jumpSourceCount[side][q])
-                return differs(entryName("jumpSourceCount", sideName[side], q),
-                               game.jumpSourceCount[side][q], scan.jumpSourceCount[side][q]);
+                return differs(entryName("jumpSourceCount", sideName[side], q), game.jumpSourceCount[side][q],
+                               scan.jumpSourceCount[side][q]);
         }
     }
     for (int q = 0; q < kBoardCells; ++q)

@@ -100,8 +100,8 @@ inline ::testing::AssertionResult sameBytes(const Snapshot& now, const Snapshot&
     if (now == before) return ::testing::AssertionSuccess();
     for (std::size_t i = 0; i < now.size(); ++i)
         if (now[i] != before[i])
-            return ::testing::AssertionFailure() << fieldAt(i) << " is " << int{now[i]} << ", was "
-                                                 << int{before[i]};
+            return ::testing::AssertionFailure()
+                   << fieldAt(i) << " is " << int{now[i]} << ", was " << int{before[i]};
     return ::testing::AssertionSuccess();
 }
 
@@ -207,17 +207,17 @@ inline void edit(const std::string& script) {
             continue;
         }
         switch (step[0]) {
-            case 'o': placePiece(kO, s); break;
-            case 'x': placePiece(kX, s); break;
-            case '~': flipPiece(static_cast<Side>(2 - v), s); break;
-            case '#': blockCell(s); break;
-            case '-':
-                if (v == kBlocked)
-                    unblockCell(s);
-                else
-                    removePiece(static_cast<Side>(v - 1), s);
-                break;
-            default: ADD_FAILURE() << "bad edit step " << step; break;
+        case 'o': placePiece(kO, s); break;
+        case 'x': placePiece(kX, s); break;
+        case '~': flipPiece(static_cast<Side>(2 - v), s); break;
+        case '#': blockCell(s); break;
+        case '-':
+            if (v == kBlocked)
+                unblockCell(s);
+            else
+                removePiece(static_cast<Side>(v - 1), s);
+            break;
+        default: ADD_FAILURE() << "bad edit step " << step; break;
         }
     }
 }

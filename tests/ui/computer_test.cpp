@@ -52,8 +52,8 @@ TEST_P(ComputerAgainstComputer, PlaysToTheEndOrMove200) {
     runScript();
     EXPECT_TRUE(game.moveNumber == 200 || isGameOver()) << game.moveNumber;
     if (isGameOver()) {
-        EXPECT_TRUE(std::regex_match(memory_console::textAt(33, 4, 22),
-                                     std::regex("(DRAW!|O WINS!|X WINS!) +")));
+        EXPECT_TRUE(
+            std::regex_match(memory_console::textAt(33, 4, 22), std::regex("(DRAW!|O WINS!|X WINS!) +")));
     }
     EXPECT_EQ(game.computerLevel[game.sideToMove], 0);
     EXPECT_EQ(computerTones(), game.moveNumber - passesBelow(game.moveNumber));

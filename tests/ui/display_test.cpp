@@ -16,7 +16,7 @@ namespace {
 namespace screen = tulka::memory_console;
 
 class Display : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         screen::reset();
         resetGame();
@@ -45,9 +45,9 @@ struct ExpectedScreen {
             if (screen::charAt(column, row) != cell.character ||
                 screen::attributeAt(column, row) != cell.attribute)
                 return ::testing::AssertionFailure()
-                       << "column " << column << " row " << row << " shows '"
-                       << screen::charAt(column, row) << "' in " << int{screen::attributeAt(column, row)}
-                       << ", expected '" << cell.character << "' in " << int{cell.attribute};
+                       << "column " << column << " row " << row << " shows '" << screen::charAt(column, row)
+                       << "' in " << int{screen::attributeAt(column, row)} << ", expected '" << cell.character
+                       << "' in " << int{cell.attribute};
         }
     return ::testing::AssertionSuccess();
 }
@@ -95,8 +95,8 @@ TEST_F(Display, StartScreenCellByCell) {
 
 TEST_F(Display, CellPositionsAndBrackets) {
     const std::pair<const char*, std::pair<int, int>> cells[] = {
-        {"A1", {6, 2}}, {"A5", {14, 2}}, {"B1", {5, 3}},  {"E1", {2, 6}},
-        {"E5", {10, 6}}, {"E9", {18, 6}}, {"F2", {3, 7}}, {"I5", {6, 10}}, {"I9", {14, 10}},
+        {"A1", {6, 2}},  {"A5", {14, 2}}, {"B1", {5, 3}},  {"E1", {2, 6}},   {"E5", {10, 6}},
+        {"E9", {18, 6}}, {"F2", {3, 7}},  {"I5", {6, 10}}, {"I9", {14, 10}},
     };
     for (const auto& [name, position] : cells) EXPECT_EQ(position, glyphPosition(name)) << name;
 
@@ -119,10 +119,8 @@ TEST_F(Display, LastMoveField) {
         const char* shown;  // columns 22 to 33 of row 10
     };
     const Case cases[] = {
-        {1, "", "E5", 0, "  1    E5   "},
-        {2, "C3", "E5", 0b100010, "  2 C3-E5 +2"},
-        {3, "", "--", 0, "  3    --   "},
-        {4, "A1", "A3", 63, "  4 A1-A3 +6"},
+        {1, "", "E5", 0, "  1    E5   "},   {2, "C3", "E5", 0b100010, "  2 C3-E5 +2"},
+        {3, "", "--", 0, "  3    --   "},   {4, "A1", "A3", 63, "  4 A1-A3 +6"},
         {999, "", "I9", 1, "999    I9 +1"},
     };
     for (const Case& c : cases) {
@@ -154,7 +152,8 @@ TEST_F(Display, ResultShowsWhenTheGameEndsAndGoesWhenTakenBack) {
         resetGame();
         edit(c.script);
         for (int square : kPlayableSquares)
-            if (game.board[square] == kEmpty && square != squareNamed("B2")) blockCell(static_cast<Square>(square));
+            if (game.board[square] == kEmpty && square != squareNamed("B2"))
+                blockCell(static_cast<Square>(square));
         const std::string blanks = std::string(15, ' ') + "Z";
         fillRow(4, 33, 60);
         drawStatus();
@@ -172,12 +171,14 @@ TEST_F(Display, ResultShowsWhenTheGameEndsAndGoesWhenTakenBack) {
         EXPECT_EQ(shown, screen::textAt(33, 4, static_cast<int>(shown.size())));
         for (int i = 0; i < static_cast<int>(text.size()) + 15; ++i)
             EXPECT_EQ(i < static_cast<int>(text.size()) ? c.colour : kLightGrey,
-                      screen::attributeAt(33 + i, 4)) << "column " << 33 + i;
+                      screen::attributeAt(33 + i, 4))
+                << "column " << 33 + i;
         EXPECT_EQ("XXXXXXXXX", screen::textAt(22, 1, 9));  // the side to move, though nobody can
 
         takeBackMove();
         drawStatus();
-        EXPECT_EQ(std::string(text.size() + 15, ' ') + "Z", screen::textAt(33, 4, static_cast<int>(text.size()) + 16));
+        EXPECT_EQ(std::string(text.size() + 15, ' ') + "Z",
+                  screen::textAt(33, 4, static_cast<int>(text.size()) + 16));
     }
 }
 
@@ -218,7 +219,7 @@ TEST_F(Display, PieceOperationsRedrawTheirCellsOnlyWhileUpdatesAreOn) {
     game.displayUpdates = 1;
     playMove();
     const std::string afterMove = boardArea();
-    EXPECT_EQ('.', screen::charAt(4, 4));  // C3
+    EXPECT_EQ('.', screen::charAt(4, 4));   // C3
     EXPECT_EQ('o', screen::charAt(10, 6));  // E5
     EXPECT_EQ('o', screen::charAt(9, 5));   // D4 captured
     EXPECT_EQ('o', screen::charAt(12, 6));  // E6 captured
@@ -251,7 +252,8 @@ TEST_F(Display, FlashMoveBlinksThreeTimesAndErasesItsBrackets) {
         EXPECT_EQ(600u, screen::clockMillis());
 
         ExpectedScreen expected;
-        for (int row = 1; row <= 12; ++row) expected.write(1, row, std::string(kScreenColumns, 'Z'), kLightGrey);
+        for (int row = 1; row <= 12; ++row)
+            expected.write(1, row, std::string(kScreenColumns, 'Z'), kLightGrey);
         for (const char* name : c.marked) {
             const auto [column, row] = glyphPosition(name);
             expected.write(column - 1, row, " ", kLightGrey);

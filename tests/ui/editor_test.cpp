@@ -88,8 +88,7 @@ TEST_F(Editor, InsOnABlockedCellIsInsOnAnEmptyOne) {
     EXPECT_EQ(std::memcmp(game.board, direct.board, sizeof game.board), 0);
     EXPECT_EQ(std::memcmp(game.moveCount, direct.moveCount, sizeof game.moveCount), 0);
     EXPECT_EQ(std::memcmp(game.enclosedCount, direct.enclosedCount, sizeof game.enclosedCount), 0);
-    EXPECT_EQ(std::memcmp(game.openNeighbourCount, direct.openNeighbourCount,
-                          sizeof game.openNeighbourCount),
+    EXPECT_EQ(std::memcmp(game.openNeighbourCount, direct.openNeighbourCount, sizeof game.openNeighbourCount),
               0);
     EXPECT_EQ(game.blockedCount, 0);
 }

@@ -24,7 +24,7 @@ void queueCorridor(KeyScript& script) {
 }
 
 class Corridor : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         queueCorridor(script);

@@ -21,9 +21,15 @@ std::string padded(const std::string& text, std::size_t width) {
 
 TEST_F(Guide, SettingsBlockShowsTheStartValues) {
     runScript();
-    const char* expected[] = {"O: you",          "X: you",     "",
-                              "",                "Space hands level 1", "Evaluation variant 0",
-                              "Blink moves: on", "Tone: 1 ms", "Analysis line: off",
+    const char* expected[] = {"O: you",
+                              "X: you",
+                              "",
+                              "",
+                              "Space hands level 1",
+                              "Evaluation variant 0",
+                              "Blink moves: on",
+                              "Tone: 1 ms",
+                              "Analysis line: off",
                               "F1 keys"};
     for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), padded(expected[row - 1], 24)) << row;
     EXPECT_EQ(memory_console::colourAt(57, 1), kLightRed);
@@ -90,7 +96,8 @@ TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
         memory_console::pushKeys({key, kKeyRight});
         runScript();
         EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them):");
-        EXPECT_EQ(memory_console::textAt(1, 15, 32), padded("Cursor keys", 16) + padded("move the board cursor", 16));
+        EXPECT_EQ(memory_console::textAt(1, 15, 32),
+                  padded("Cursor keys", 16) + padded("move the board cursor", 16));
         EXPECT_EQ(memory_console::textAt(41, 23, 20), padded("Ctrl-Z", 16) + "susp");
         EXPECT_EQ(memory_console::rowText(24), std::string(80, ' '));
         EXPECT_EQ(game.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile

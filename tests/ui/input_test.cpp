@@ -31,9 +31,13 @@ const SelectionCase kSelectionCases[] = {
     {"a neighbour is a grow move", {{A1, kKeyEnter}, {B2, kKeyEnter}}, 0, 1},
     {"the second ring is a jump", {{A1, kKeyEnter}, {C3, kKeyEnter}}, 0, 1},
     {"a piece as destination beeps, the selection stays",
-     {{A1, kKeyEnter}, {A5, kKeyEnter}, {B2, kKeyEnter}}, 1, 1},
+     {{A1, kKeyEnter}, {A5, kKeyEnter}, {B2, kKeyEnter}},
+     1,
+     1},
     {"another own piece beeps until the selection is cancelled",
-     {{A1, kKeyEnter}, {E9, kKeyEnter}, {A1, kKeyEnter}, {E9, kKeyEnter}, {E8, kKeyEnter}}, 1, 1},
+     {{A1, kKeyEnter}, {E9, kKeyEnter}, {A1, kKeyEnter}, {E9, kKeyEnter}, {E8, kKeyEnter}},
+     1,
+     1},
     {"three cells away beeps", {{A1, kKeyEnter}, {D1, kKeyEnter}}, 1, 0},
 };
 
@@ -81,8 +85,7 @@ const ClickCase kClickCases[] = {
     {"a piece, then the second ring: a jump", {{6, 2}, {8, 4}}, 0, 1, C3},
     {"a piece twice cancels", {{6, 2}, {6, 2}, {8, 2}}, 1, 0, A2},
     {"an empty cell beeps like Enter", {{10, 6}}, 1, 0, E5},
-    {"off the board, between cells and on the panel: nothing", {{7, 2}, {1, 1}, {30, 6}, {10, 12}},
-     0, 0, E5},
+    {"off the board, between cells and on the panel: nothing", {{7, 2}, {1, 1}, {30, 6}, {10, 12}}, 0, 0, E5},
 };
 
 TEST_F(Input, ClicksActAsEnterOnTheCell) {
@@ -104,11 +107,10 @@ struct CursorCase {
 };
 
 const CursorCase kCursorCases[] = {
-    {A1, kKeyHome, A1}, {A1, kKeyUp, A1},   {A1, kKeyPgUp, A1}, {A1, kKeyLeft, A1},
-    {A1, kKeyRight, A2}, {A1, kKeyEnd, B1}, {A1, kKeyDown, B1}, {A1, kKeyPgDn, B2},
-    {I9, kKeyRight, I9}, {I9, kKeyEnd, I9}, {I9, kKeyDown, I9}, {I9, kKeyPgDn, I9},
-    {I9, kKeyHome, H8}, {I9, kKeyLeft, I8}, {E1, kKeyLeft, E1}, {E1, kKeyHome, E1},
-    {E1, kKeyEnd, E1},  {E1, kKeyUp, D1},   {E9, kKeyRight, E9}, {E9, kKeyUp, E9},
+    {A1, kKeyHome, A1}, {A1, kKeyUp, A1},   {A1, kKeyPgUp, A1}, {A1, kKeyLeft, A1},  {A1, kKeyRight, A2},
+    {A1, kKeyEnd, B1},  {A1, kKeyDown, B1}, {A1, kKeyPgDn, B2}, {I9, kKeyRight, I9}, {I9, kKeyEnd, I9},
+    {I9, kKeyDown, I9}, {I9, kKeyPgDn, I9}, {I9, kKeyHome, H8}, {I9, kKeyLeft, I8},  {E1, kKeyLeft, E1},
+    {E1, kKeyHome, E1}, {E1, kKeyEnd, E1},  {E1, kKeyUp, D1},   {E9, kKeyRight, E9}, {E9, kKeyUp, E9},
     {E9, kKeyPgDn, E9}, {E9, kKeyHome, D8},
 };
 
@@ -141,7 +143,10 @@ const SettingCase kSettingCases[] = {
     {"Ctrl-S once", {kKeyCtrlS}, [] { return int(game.beepMillis); }, 10},
     {"Ctrl-S twice", {kKeyCtrlS, kKeyCtrlS}, [] { return int(game.beepMillis); }, 100},
     {"Ctrl-S three times", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS}, [] { return int(game.beepMillis); }, 1000},
-    {"Ctrl-S four times", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS, kKeyCtrlS}, [] { return int(game.beepMillis); }, 1},
+    {"Ctrl-S four times",
+     {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS, kKeyCtrlS},
+     [] { return int(game.beepMillis); },
+     1},
     {"Ctrl-B", {kKeyCtrlB}, [] { return int(game.flashMoves); }, 0},
     {"Ctrl-B twice", {kKeyCtrlB, kKeyCtrlB}, [] { return int(game.flashMoves); }, 1},
     {"a digit", {'7'}, [] { return int(game.selectedLevel); }, 7},

@@ -27,7 +27,7 @@ inline void startFreshGame() {
 }
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { startFreshGame(); }
 };
 
@@ -39,7 +39,7 @@ struct Step {
 
 // Cursor keys in board coordinates (row, column index).
 inline constexpr Step kSteps[] = {
-    {kKeyRight, 0, 1}, {kKeyLeft, 0, -1}, {kKeyPgDn, 1, 1},
+    {kKeyRight, 0, 1},  {kKeyLeft, 0, -1}, {kKeyPgDn, 1, 1},
     {kKeyHome, -1, -1}, {kKeyEnd, 1, 0},   {kKeyUp, -1, 0},
 };
 
@@ -63,8 +63,7 @@ struct KeyScript {
             bool stepped = false;
             for (const Step& step : kSteps) {
                 const int next = cursor + 10 * step.rows + step.columns;
-                if (!isPlayable(next) ||
-                    hexDistance(rows - step.rows, columns - step.columns) >= distance)
+                if (!isPlayable(next) || hexDistance(rows - step.rows, columns - step.columns) >= distance)
                     continue;
                 memory_console::pushKey(step.key);
                 cursor = static_cast<Square>(next);
