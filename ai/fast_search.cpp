@@ -16,6 +16,14 @@
 #include "engine/counts_after_move.h"
 #include "engine/move_generation.h"
 
+// The hottest nodes are built whole (flattened) and, with g++, also for processors with
+// popcount; clang cannot clone a flattened function, so its build is flattened alone.
+#if defined(__clang__)
+#define TULKA_HOT_NODE gnu::flatten
+#else
+#define TULKA_HOT_NODE gnu::target_clones("default", "popcnt"), gnu::flatten
+#endif
+
 namespace tulka {
 
 std::uint64_t fastSearchNodes = 0;
@@ -467,12 +475,10 @@ template <bool WithEnclosed>
 }
 
 // The last ply in each phase, built also for processors with popcount.
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithoutEnclosed(int alpha, int beta,
-                                                                                         int ply) {
+[[TULKA_HOT_NODE]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {
     return lastPlyNode<false>(alpha, beta, ply);
 }
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int lastPlyNodeWithEnclosed(int alpha, int beta,
-                                                                                      int ply) {
+[[TULKA_HOT_NODE]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
     return lastPlyNode<true>(alpha, beta, ply);
 }
 
@@ -590,12 +596,10 @@ template <bool WithEnclosed>
 }
 
 // The node one ply above the last in each phase, built also for processors with popcount.
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithoutEnclosed(int alpha, int beta,
-                                                                                          int ply) {
+[[TULKA_HOT_NODE]] int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply) {
     return depthOneNode<false>(alpha, beta, ply);
 }
-[[gnu::target_clones("default", "popcnt"), gnu::flatten]] int depthOneNodeWithEnclosed(int alpha, int beta,
-                                                                                       int ply) {
+[[TULKA_HOT_NODE]] int depthOneNodeWithEnclosed(int alpha, int beta, int ply) {
     return depthOneNode<true>(alpha, beta, ply);
 }
 
