@@ -708,6 +708,7 @@ struct RootShare {
     bool quit = false;
     int busy = 0;
     int depth = 0;
+    int ply = 0;
     PositionKey key = 0;
     int count = 0;
     Move list[kMaxMoves];
@@ -734,8 +735,8 @@ void searchSharedMoves() {
         const PositionKey childKey = keyAfterMove(share.key);
         const MaskState saved = maskState();
         makeTrial();
-        int v = valueAfterMove(d, alpha, alpha + 1, childKey, 0);
-        if (v > alpha) v = valueAfterMove(d, alpha, kInfinity, childKey, 0);
+        int v = valueAfterMove(d, alpha, alpha + 1, childKey, share.ply);
+        if (v > alpha) v = valueAfterMove(d, alpha, kInfinity, childKey, share.ply);
         setMaskState(saved);
         if (stopRequested.load(std::memory_order_relaxed)) return;
         if (v <= alpha) continue;
@@ -745,6 +746,62 @@ void searchSharedMoves() {
             share.bestIndex = i;
         }
     }
+}
+
+// Returns the best value of a node of depth d after its first move, valued at first, the
+// other moves being shared out with the helpers; bestIndex is that of the first move of it.
+int shareMoves(int d, PositionKey key, int ply, const Move* list, int count, int first, int& bestIndex) {
+    {
+        std::lock_guard lock(share.mutex);
+        snapshot = game;
+        share.depth = d;
+        share.ply = ply;
+        share.key = key;
+        share.count = count;
+        std::copy(list, list + count, share.list);
+        share.next = 1;
+        share.best = first;
+        share.bestIndex = 0;
+        share.busy = static_cast<int>(helpers.size());
+        ++share.job;
+    }
+    share.wake.notify_all();
+    searchSharedMoves();
+    std::unique_lock lock(share.mutex);
+    share.idle.wait(lock, [] { return share.busy == 0; });
+    bestIndex = share.bestIndex;
+    return share.best;
+}
+
+// Returns the value of the root's first move, made on the masks, at depth d: the replies
+// after the first are shared out with the helpers, which would otherwise wait for it.
+int firstMoveValue(int d, PositionKey childKey) {
+    GameState& g = game;
+    if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
+        return valueAfterMove(d, -kInfinity, kInfinity, childKey, 0);
+    g.sideToMove ^= 1;
+    ++g.moveNumber;
+    const TableEntry stored = probeTable(childKey, static_cast<std::uint8_t>(d - 1));
+    OrderedMove ordered[kMaxMoves];
+    const int count = orderMoves(ordered, {stored.from, stored.to}, 1);
+    std::stable_sort(ordered, ordered + count,
+                     [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; });
+    Move list[kMaxMoves];
+    for (int i = 0; i < count; ++i) list[i] = ordered[i].move;
+    g.currentFrom = list[0].from;
+    g.currentTo = list[0].to;
+    ++self.nodes;
+    const PositionKey replyKey = keyAfterMove(childKey);
+    const MaskState saved = maskState();
+    makeTrial();
+    int best = valueAfterMove(d - 1, -kInfinity, kInfinity, replyKey, 1);
+    setMaskState(saved);
+    int bestIndex = 0;
+    if (count > 1 && !stopRequested.load(std::memory_order_relaxed))
+        best = shareMoves(d - 1, childKey, 1, list, count, best, bestIndex);
+    --g.moveNumber;
+    g.sideToMove ^= 1;
+    return -best;
 }
 
 // Returns the root's value at depth d, the first move of the highest exact value being
@@ -771,8 +828,7 @@ int rootNode(int d, Move stored) {
         const PositionKey childKey = keyAfterMove(key);
         const MaskState saved = maskState();
         makeTrial();
-        int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
-                       : valueAfterMove(d, best, best + 1, childKey, 0);
+        int v = i == 0 ? firstMoveValue(d, childKey) : valueAfterMove(d, best, best + 1, childKey, 0);
         if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
         setMaskState(saved);
         if (stopRequested.load(std::memory_order_relaxed)) break;
@@ -781,25 +837,9 @@ int rootNode(int d, Move stored) {
             bestMove = list[i];
         }
         if (i == 0 && !helpers.empty() && count > 1) {
-            {
-                std::lock_guard lock(share.mutex);
-                snapshot = g;
-                share.depth = d;
-                share.key = key;
-                share.count = count;
-                std::copy(list, list + count, share.list);
-                share.next = 1;
-                share.best = best;
-                share.bestIndex = 0;
-                share.busy = static_cast<int>(helpers.size());
-                ++share.job;
-            }
-            share.wake.notify_all();
-            searchSharedMoves();
-            std::unique_lock lock(share.mutex);
-            share.idle.wait(lock, [] { return share.busy == 0; });
-            best = share.best;
-            bestMove = list[share.bestIndex];
+            int bestIndex;
+            best = shareMoves(d, key, 0, list, count, best, bestIndex);
+            bestMove = list[bestIndex];
             break;
         }
     }
