@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -700,9 +702,115 @@ int rootMoves(Move* list, Move stored) {
     return count;
 }
 
+// The root's moves after the first at one iteration, shared out between the main thread and
+// the helpers. The best so far is the highest exact value, the earliest move on a tie.
+struct RootShare {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::uint64_t job = 0;
+    bool quit = false;
+    int busy = 0;
+    int depth = 0;
+    int ply = 0;
+    PositionKey key = 0;
+    int count = 0;
+    Move list[kMaxMoves];
+    std::atomic<int> next{0};
+    int best = 0;
+    int bestIndex = 0;
+};
+RootShare share;
+
+// Searches root moves taken from the share until none is left: a null window tells whether
+// a move beats the best so far, and only one that does is searched again for its value.
+void searchSharedMoves() {
+    GameState& g = game;
+    const int d = share.depth;
+    for (int i = share.next++; i < share.count; i = share.next++) {
+        int alpha;
+        {
+            std::lock_guard lock(share.mutex);
+            alpha = i < share.bestIndex ? share.best - 1 : share.best;
+        }
+        g.currentFrom = share.list[i].from;
+        g.currentTo = share.list[i].to;
+        ++self.nodes;
+        const PositionKey childKey = keyAfterMove(share.key);
+        const MaskState saved = maskState();
+        makeTrial();
+        int v = valueAfterMove(d, alpha, alpha + 1, childKey, share.ply);
+        if (v > alpha) v = valueAfterMove(d, alpha, kInfinity, childKey, share.ply);
+        setMaskState(saved);
+        if (stopRequested.load(std::memory_order_relaxed)) return;
+        if (v <= alpha) continue;
+        std::lock_guard lock(share.mutex);
+        if (v > share.best || (v == share.best && i < share.bestIndex)) {
+            share.best = v;
+            share.bestIndex = i;
+        }
+    }
+}
+
+// Returns the best value of a node of depth d after its first move, valued at first, the
+// other moves being shared out with the helpers; bestIndex is that of the first move of it.
+int shareMoves(int d, PositionKey key, int ply, const Move* list, int count, int first, int& bestIndex) {
+    {
+        std::lock_guard lock(share.mutex);
+        snapshot = game;
+        share.depth = d;
+        share.ply = ply;
+        share.key = key;
+        share.count = count;
+        std::copy(list, list + count, share.list);
+        share.next = 1;
+        share.best = first;
+        share.bestIndex = 0;
+        share.busy = static_cast<int>(helpers.size());
+        ++share.job;
+    }
+    share.wake.notify_all();
+    searchSharedMoves();
+    std::unique_lock lock(share.mutex);
+    share.idle.wait(lock, [] { return share.busy == 0; });
+    bestIndex = share.bestIndex;
+    return share.best;
+}
+
+// Returns the value of the root's first move, made on the masks, at depth d: the replies
+// after the first are shared out with the helpers, which would otherwise wait for it.
+int firstMoveValue(int d, PositionKey childKey) {
+    GameState& g = game;
+    if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
+        return valueAfterMove(d, -kInfinity, kInfinity, childKey, 0);
+    g.sideToMove ^= 1;
+    ++g.moveNumber;
+    const TableEntry stored = probeTable(childKey, static_cast<std::uint8_t>(d - 1));
+    OrderedMove ordered[kMaxMoves];
+    const int count = orderMoves(ordered, {stored.from, stored.to}, 1);
+    std::stable_sort(ordered, ordered + count,
+                     [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; });
+    Move list[kMaxMoves];
+    for (int i = 0; i < count; ++i) list[i] = ordered[i].move;
+    g.currentFrom = list[0].from;
+    g.currentTo = list[0].to;
+    ++self.nodes;
+    const PositionKey replyKey = keyAfterMove(childKey);
+    const MaskState saved = maskState();
+    makeTrial();
+    int best = valueAfterMove(d - 1, -kInfinity, kInfinity, replyKey, 1);
+    setMaskState(saved);
+    int bestIndex = 0;
+    if (count > 1 && !stopRequested.load(std::memory_order_relaxed))
+        best = shareMoves(d - 1, childKey, 1, list, count, best, bestIndex);
+    --g.moveNumber;
+    g.sideToMove ^= 1;
+    return -best;
+}
+
 // Returns the root's value at depth d, the first move of the highest exact value being
-// left in currentFrom/currentTo. A helper thread starts at another move of the list.
-int rootNode(int d, Move stored, int firstIndex) {
+// left in currentFrom/currentTo. With helpers, the moves after the first are shared out.
+int rootNode(int d, Move stored) {
     GameState& g = game;
     const PositionKey key = positionKey() ^ flagKey;
     if (g.moveCount[g.sideToMove] == 0) {
@@ -715,7 +823,6 @@ int rootNode(int d, Move stored, int firstIndex) {
     }
     Move list[kMaxMoves];
     const int count = rootMoves(list, stored);
-    if (firstIndex > 0) std::rotate(list, list + firstIndex % count, list + count);
     int best = -kInfinity;
     Move bestMove{kNoSquare, kNoSquare};
     for (int i = 0; i < count; ++i) {
@@ -725,8 +832,7 @@ int rootNode(int d, Move stored, int firstIndex) {
         const PositionKey childKey = keyAfterMove(key);
         const MaskState saved = maskState();
         makeTrial();
-        int v = i == 0 ? valueAfterMove(d, -kInfinity, kInfinity, childKey, 0)
-                       : valueAfterMove(d, best, best + 1, childKey, 0);
+        int v = i == 0 ? firstMoveValue(d, childKey) : valueAfterMove(d, best, best + 1, childKey, 0);
         if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
         setMaskState(saved);
         if (stopRequested.load(std::memory_order_relaxed)) break;
@@ -734,22 +840,38 @@ int rootNode(int d, Move stored, int firstIndex) {
             best = v;
             bestMove = list[i];
         }
+        if (i == 0 && !helpers.empty() && count > 1) {
+            int bestIndex;
+            best = shareMoves(d, key, 0, list, count, best, bestIndex);
+            bestMove = list[bestIndex];
+            break;
+        }
     }
     g.currentFrom = bestMove.from;
     g.currentTo = bestMove.to;
     return best;
 }
 
-// Runs a helper thread: the iterations of the think on its own copy of the position, each
-// starting at a different root move, so that it fills the shared table ahead of the main thread.
-void runHelper(int index, std::uint8_t levels) {
-    game = snapshot;
-    self.nodes = 0;
+// Runs a helper thread: past the job seen, it waits for the root moves of each iteration to be shared out and
+// searches its part of them on its own copy of the position.
+void runHelper(std::uint64_t seen) {
     self.pollsConsole = false;
-    for (int d = 0; d < levels && !stopRequested.load(std::memory_order_relaxed); ++d) {
-        rootNode(d, {kNoSquare, kNoSquare}, index + d);
-        helperNodes += self.nodes;
+    for (;;) {
+        {
+            std::unique_lock lock(share.mutex);
+            share.wake.wait(lock, [&] { return share.quit || share.job != seen; });
+            if (share.quit) return;
+            seen = share.job;
+            game = snapshot;
+        }
         self.nodes = 0;
+        searchSharedMoves();
+        helperNodes += self.nodes;
+        {
+            std::lock_guard lock(share.mutex);
+            --share.busy;
+        }
+        share.idle.notify_all();
     }
 }
 
@@ -769,12 +891,11 @@ PositionKey positionKey() {
 void setSearchThreads(int threads) { threadCount = std::max(threads, 1); }
 
 int searchThreads() {
-    // Measured: helper threads do not pay yet on this board (level 8 of a middle game takes
-    // the same time with 1, 2 and 4 threads), so one thread unless asked for more.
+    // One thread unless asked for more.
     return std::max(threadCount, 1);
 }
 
-void beginFastThink(std::uint8_t levels) {
+void beginFastThink(std::uint8_t) {
     const GameState& g = game;
     flagKey = (g.phaseFlag ? kPhaseKey : 0) ^ (g.variantFlag ? kVariantKey : 0);
     stopRequested.store(false);
@@ -783,14 +904,19 @@ void beginFastThink(std::uint8_t levels) {
     self.pollsConsole = true;
     self.pollCountdown = kNodesPerPoll;
     transpositionTableBytes();
-    snapshot = game;
     const int count = searchThreads() - 1;
     helperNodes = 0;
-    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, i + 1, levels);
+    share.quit = false;
+    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, share.job);
 }
 
 void endFastThink() {
     stopRequested.store(true);
+    {
+        std::lock_guard lock(share.mutex);
+        share.quit = true;
+    }
+    share.wake.notify_all();
     for (std::thread& helper : helpers) helper.join();
     helpers.clear();
     fastSearchNodes = self.nodes + helperNodes;
@@ -799,7 +925,7 @@ void endFastThink() {
 Score fastRootSearch() {
     GameState& g = game;
     const std::uint8_t d = g.remainingDepth;
-    const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]}, 0);
+    const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]});
     g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
     g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
     fastSearchNodes = self.nodes + helperNodes;
