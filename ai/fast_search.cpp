@@ -891,8 +891,10 @@ PositionKey positionKey() {
 void setSearchThreads(int threads) { threadCount = std::max(threads, 1); }
 
 int searchThreads() {
-    // One thread unless asked for more.
-    return std::max(threadCount, 1);
+    // Unless told otherwise, the cores the machine has, at most four: more pay little.
+    if (threadCount == 0)
+        threadCount = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return threadCount;
 }
 
 void beginFastThink(std::uint8_t) {

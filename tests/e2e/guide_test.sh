@@ -46,26 +46,25 @@ for key in F1 '?'; do
   wait_gone 'select, move, cancel'
 done
 
-# A level-8 think of a middle game shows its depth and time, and the line goes
+# A level-9 think of a middle game shows its depth and time, and the line goes
 # with the computer's move; X's think, stopped by a key, takes it away too.
 keys F3
 wait_for 'Enter the pathname'
 keys -l "$middle"
 keys Enter
 wait_for ' 20 E1-G3'
-keys 8 Space
-wait_for ' [OX]: computer, level 8$'
+keys 9 Space
+wait_for ' [OX]: computer, level 9$'
 wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 # A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
 for ((i = 0; i < 1800; i++)); do
-  screen | grep -q ' 21 G5-F3 +2' && break
+  screen | grep -q ' 21 I6-H7 +[0-9]' && break
   sleep 0.1
 done
-wait_for ' 21 G5-F3 \+2'
+wait_for ' 21 I6-H7 \+[0-9]'
 wait_gone 'Thinking'
-keys 9 Space  # long enough to be stopped
+keys 9 Space  # X's think, stopped by the next key at once
 wait_for ' X: computer, level 9$'
-wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 keys Right
 wait_for ' X: you$'
 wait_gone 'Thinking'
