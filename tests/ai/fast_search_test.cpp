@@ -68,6 +68,17 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnRandomPositions) {
 // Positions that test the search's special nodes: passes at the root and inside the
 // search, a finished game, a side with one move, a crowded board in both variants, and a
 // side close to running out of moves.
+// A crowded board, row by row, where O has few moves left.
+constexpr const char* kONearlyShutIn =
+    "ooxxx"
+    "xxxxxx"
+    "xxxxxxx"
+    "xxxx...."
+    "........o"
+    "......oo"
+    "oooo..."
+    "oo....";
+
 TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
     struct Case {
         const char* what;
@@ -91,26 +102,8 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
          "............o.o..#...#o.....#.o....#xo.........#o....o..#.o..", kO, 4},
         {"X nearly shut in, O to move", "xxo..ooo...ooo....o......", kO, 5},
         {"X nearly shut in, X to move", "xxo..ooo...ooo....o......", kX, 5},
-        {"O nearly shut in, crowded, X to move",
-         "ooxxx"
-         "xxxxxx"
-         "xxxxxxx"
-         "xxxx...."
-         "........o"
-         "......oo"
-         "oooo..."
-         "oo....",
-         kX, 5},
-        {"O nearly shut in, crowded, O to move",
-         "ooxxx"
-         "xxxxxx"
-         "xxxxxxx"
-         "xxxx...."
-         "........o"
-         "......oo"
-         "oooo..."
-         "oo....",
-         kO, 5},
+        {"O nearly shut in, crowded, X to move", kONearlyShutIn, kX, 5},
+        {"O nearly shut in, crowded, O to move", kONearlyShutIn, kO, 5},
     };
     for (const Case& c : cases) {
         for (int variant = 0; variant < 2; ++variant) {
