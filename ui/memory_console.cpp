@@ -35,7 +35,6 @@ struct MemoryScreen {
     bool scanCodeNext = false;  // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
-    bool endRequested = false;
     int windowRows = kScreenRows;
     std::uint16_t toneHertz = 0;
     std::uint64_t toneStart = 0;
@@ -142,7 +141,7 @@ void delayMillis(std::uint16_t millis) { screen.clock += millis; }
 
 std::uint64_t clockMillis() { return screen.clock; }
 
-bool endRequested() { return screen.endRequested; }
+bool endRequested() { return false; }  // nothing signals the in-memory screen
 
 int windowRows() { return screen.windowRows; }
 
@@ -196,8 +195,6 @@ int cursorColumn() { return screen.column; }
 int cursorRow() { return screen.row; }
 
 std::uint64_t clockMillis() { return tulka::clockMillis(); }
-
-void requestEnd() { screen.endRequested = true; }
 
 void setWindowRows(int rows) { screen.windowRows = rows; }
 

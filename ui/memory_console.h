@@ -59,9 +59,6 @@ int cursorRow();
 // Returns the virtual clock, advanced only by delayMillis.
 std::uint64_t clockMillis();
 
-// Makes endRequested answer true from now on, as an end signal or a hung-up terminal would.
-void requestEnd();
-
 // Makes windowRows answer the given number of rows, as a shorter window would.
 void setWindowRows(int rows);
 
