@@ -94,6 +94,10 @@ std::uint32_t& historyOf(Side s, Move m) {
     return self.history[s][m.to][m.from == kNoSquare ? 12 : kRingIndex[22 + m.from - m.to]];
 }
 
+// Returns the fewest flips that raise a value by at least the gain: each is worth two
+// pieces of margin.
+constexpr int flipsToGain(int gain) { return (std::max(gain, 0) + 511) >> 9; }
+
 int toValue(Score score) { return static_cast<int>(score) - 0x8000; }
 Score toScore(int value) { return static_cast<Score>(value + 0x8000); }
 
@@ -161,8 +165,9 @@ int staticValue() {
 [[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
+    // Without branches: whether a cell is reached is hard to predict.
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
-        if (ringOfLowest(m) & g.pieceMask[s]) destinations |= m & -m;
+        destinations |= m & -m & -CellMask{(ringOfLowest(m) & g.pieceMask[s]) != 0};
     CellMask ones = 0, twos = 0, fours = 0;
     for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
         const CellMask around = neighboursOfLowest(m) & destinations;
@@ -213,7 +218,7 @@ void setMaskState(const MaskState& in) {
 // Returns the adjacency mask without those candidate cells that no piece of pieces touches.
 CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
     for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
-        if ((neighboursOfLowest(m) & pieces) == 0) adjacent &= ~(m & -m);
+        adjacent &= ~(m & -m & -CellMask{(neighboursOfLowest(m) & pieces) == 0});
     return adjacent;
 }
 
@@ -233,7 +238,7 @@ template <bool WithEnclosed, bool ForLastPly = false>
     if (!WithEnclosed && move.from != kNoSquare) {
         const CellMask fromBit = kCellBit[move.from];
         for (CellMask m = kNeighbourMask[move.from] & node.empty & ~dest.gained; m != 0; m &= m - 1)
-            if ((neighboursOfLowest(m) & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
+            node.soleOwnNeighbour |= m & -m & -CellMask{(neighboursOfLowest(m) & node.own) == fromBit};
     }
     const CountsAfterMove after = move.from == kNoSquare
                                       ? countsAfterGrow<WithEnclosed>(dest)
@@ -375,32 +380,37 @@ template <bool WithEnclosed>
     if (ceilingBelow(mostFlips, true, alpha, growCeiling) &&
         ceilingBelow(mostFlips, false, alpha, jumpCeiling))
         return std::max(growCeiling, jumpCeiling);
-    // A move whose least value reaches beta cuts off uncounted: look for one with enough
-    // flips, grows first (their bound is higher), stopping at the first.
-    auto flipsForCut = [&](bool grow) {
-        int flips = 0;
-        while (flips <= mostFlips && leastOf(flips, grow) < beta) ++flips;
-        return flips;
-    };
+    // The most flips of a grow, and of a jump into a cell no grow reaches (a grow to a cell
+    // bounds the jumps into it), -1 where there is none. Without branches: which cells a
+    // side reaches is hard to predict.
     const CellMask other = g.pieceMask[o];
-    if (const int need = flipsForCut(true); need <= mostFlips) {
-        for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1) {
-            const int flips = countCells(neighboursOfLowest(m) & other);
-            if (flips >= need) {
-                ++self.nodes;
-                return leastOf(flips, true);
-            }
-        }
+    int growFlips = -1;
+    for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1)
+        growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & other));
+    int jumpFlips = -1;
+    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
+        const int flips = countCells(neighboursOfLowest(m) & other);
+        jumpFlips = std::max(jumpFlips, (ringOfLowest(m) & g.pieceMask[s]) != 0 ? flips : -1);
     }
-    if (const int need = flipsForCut(false); need <= mostFlips) {
-        for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
-            const int flips = countCells(neighboursOfLowest(m) & other);
-            if (flips >= need && (ringOfLowest(m) & g.pieceMask[s]) != 0) {
-                ++self.nodes;
-                return leastOf(flips, false);
-            }
-        }
+    // A move whose least value reaches beta cuts off uncounted.
+    auto reachesBeta = [&](int flips, bool grow) {
+        return flips >= 0 && leastOf(0, grow) != -kInfinity && flips >= flipsToGain(beta - leastOf(0, grow));
+    };
+    if (reachesBeta(growFlips, true)) {
+        ++self.nodes;
+        return leastOf(growFlips, true);
     }
+    if (reachesBeta(jumpFlips, false)) {
+        ++self.nodes;
+        return leastOf(jumpFlips, false);
+    }
+    // No move that flips the most of its kind can beat alpha: none can.
+    auto boundedBelow = [&](int flips, bool grow, int limit, int& ceiling) {
+        ceiling = -kInfinity;
+        return flips < 0 || ceilingBelow(flips, grow, limit, ceiling);
+    };
+    if (boundedBelow(growFlips, true, alpha, growCeiling) && boundedBelow(jumpFlips, false, alpha, jumpCeiling))
+        return std::max(growCeiling, jumpCeiling);
     if (killerLegal) {
         const NodeMasks around = nodeMasks<WithEnclosed, false>(s, killer.from);
         const DestinationCounts dest = destinationCounts<WithEnclosed>(around, killer.to);
@@ -538,6 +548,51 @@ void noteCutoff(Move move, int d, int ply) {
     historyOf(game.sideToMove, move) += static_cast<std::uint32_t>(d * d);
 }
 
+// Returns whether the side to move's move is refuted without making it, at a node one ply
+// above the last in phase 0: a reply of the other side, the ply's killer or a grow with
+// enough flips, surely reaches the reply's beta by the bounds on what the move changes.
+// least is then that reply's least value, for the side that replies.
+[[gnu::always_inline]] inline bool refutedUnmade(Move move, Move killer, int replyBeta, int& least) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const bool jump = move.from != kNoSquare;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
+    const int flips = countCells(flipped);
+    // The replying side's least moves, margin and mobility once the move is made.
+    const int replierMoves = g.moveCount[o] - otherMovesLossBound(flips);
+    if (replierMoves <= ownMovesLossBound(false)) return false;
+    const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
+    const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
+    const CellMask ownAfter = (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from];
+    const CellMask otherAfter = g.pieceMask[o] & ~flipped;
+    const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
+    auto leastOf = [&](int replyFlips, bool grow) {
+        return 256 * (margin + grow + 2 * replyFlips) + mobility - mobilityLossBound(!grow);
+    };
+    if ((emptyAfter & kCellBit[killer.to]) != 0) {
+        const bool grow = killer.from == kNoSquare;
+        const bool legal = grow ? (kNeighbourMask[killer.to] & otherAfter) != 0
+                                : (otherAfter & kRingMask[killer.to] & kCellBit[killer.from]) != 0;
+        if (legal && (grow || replierMoves > ownMovesLossBound(true))) {
+            least = leastOf(countCells(kNeighbourMask[killer.to] & ownAfter), grow);
+            if (least >= replyBeta) return true;
+        }
+    }
+    const int need = flipsToGain(replyBeta - leastOf(0, true));
+    if (need > 6) return false;
+    for (CellMask m = emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1) {
+        const CellMask around = neighboursOfLowest(m);
+        const int replyFlips = countCells(around & ownAfter);
+        if (replyFlips >= need && (around & otherAfter) != 0) {
+            least = leastOf(replyFlips, true);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Returns the value of a node one ply above the last (fail-soft), without the table: its
 // values serve no other node, and its moves are ordered cheaply, the killers first, then
 // by destinations with the most flips, the grow before the jumps. A move changes only the
@@ -557,8 +612,17 @@ template <bool WithEnclosed>
         g.sideToMove ^= 1;
         return v;
     };
+    const Move reply = self.killer[ply + 1][0];
     auto cutsOff = [&](Move move) {
         ++self.nodes;
+        if constexpr (!WithEnclosed) {
+            int bound;
+            if (refutedUnmade(move, reply, -alpha, bound)) {
+                first = false;
+                best = std::max(best, -bound);
+                return false;
+            }
+        }
         makeMasksOnly<WithEnclosed, true>(s, move);
         int v;
         if (first) {
@@ -669,8 +733,6 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
             auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
             if (i < kPickedMoves)
                 std::swap(list[i], *std::min_element(list + i, list + count, higher));
-            else if (i == kPickedMoves)
-                std::sort(list + i, list + count, higher);
             const Move move = list[i].move;
             if ((triedEarly[0] && move == early[0]) || (triedEarly[1] && move == early[1]) ||
                 (triedEarly[2] && move == early[2]))

@@ -119,7 +119,7 @@ template <bool WithEnclosed>
     // piece is next to it; only the flipped pieces' neighbours can lose that.
     CellMask otherAdjacent = g.adjacentMask[s ^ 1];
     for (CellMask m = flippedNeighbours & emptyAfter & otherAdjacent; m != 0; m &= m - 1)
-        if ((kNeighbourMask[lowestSquare(m)] & dest.otherAfter) == 0) otherAdjacent &= ~(m & -m);
+        otherAdjacent &= ~(m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & dest.otherAfter) == 0});
     const int growsOwn = countCells((node.ownAdjacent | dest.gained) & emptyAfter) - node.ownGrows;
     const int growsOther = countCells(otherAdjacent & emptyAfter) - node.otherGrows;
 
