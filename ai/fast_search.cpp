@@ -390,7 +390,8 @@ template <bool WithEnclosed>
     int jumpFlips = -1;
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
         const int flips = countCells(neighboursOfLowest(m) & other);
-        jumpFlips = std::max(jumpFlips, (ringOfLowest(m) & g.pieceMask[s]) != 0 ? flips : -1);
+        const int reached = (ringOfLowest(m) & g.pieceMask[s]) != 0;
+        jumpFlips = std::max(jumpFlips, reached * (flips + 1) - 1);
     }
     // A move whose least value reaches beta cuts off uncounted.
     auto reachesBeta = [&](int flips, bool grow) {
@@ -593,6 +594,48 @@ void noteCutoff(Move move, int d, int ply) {
     return false;
 }
 
+// Returns the least value, for the side to move, of its move at a node one ply above the
+// last in phase 0, bounded without making it: the replies that flip the most of their kind
+// score at most the bounds on what either move changes; -kInfinity where the bounds may
+// miss a finished game or a side left without moves.
+[[gnu::always_inline]] inline int leastUnmade(Move move) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const bool jump = move.from != kNoSquare;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
+    const int flips = countCells(flipped);
+    if (g.moveCount[o] <= otherMovesLossBound(flips)) return -kInfinity;
+    const CellMask ownAfter = (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from];
+    const CellMask otherAfter = g.pieceMask[o] & ~flipped;
+    const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
+    // The replies, as in the last ply: the cells next to the replier before the move hold
+    // all its grows after it, and a grow bounds the jumps into its cell.
+    int growFlips = -1;
+    for (CellMask m = emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1)
+        growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & ownAfter));
+    int jumpFlips = -1;
+    for (CellMask m = emptyAfter & ~g.adjacentMask[o]; m != 0; m &= m - 1) {
+        const int replyFlips = countCells(neighboursOfLowest(m) & ownAfter);
+        const int reached = (ringOfLowest(m) & otherAfter) != 0;
+        jumpFlips = std::max(jumpFlips, reached * (replyFlips + 1) - 1);
+    }
+    const int mostFlips = std::max(growFlips, jumpFlips);
+    if (mostFlips < 0 ||
+        g.moveCount[s] <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
+        return -kInfinity;
+    // The replier's margin after the move, and the most its mobility can be.
+    const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
+    const int mobility = g.moveCount[o] - g.moveCount[s] + mobilityLossBound(jump);
+    auto ceilingOf = [&](int replyFlips, bool grow) {
+        if (replyFlips < 0) return -kInfinity;
+        return 256 * (margin + grow + 2 * replyFlips) +
+               std::min(mobility + mobilityGainBound(replyFlips, !grow), 255);
+    };
+    return -std::max(ceilingOf(growFlips, true), ceilingOf(jumpFlips, false));
+}
+
 // Returns the value of a node one ply above the last (fail-soft), without the table: its
 // values serve no other node, and its moves are ordered cheaply, the killers first, then
 // by destinations with the most flips, the grow before the jumps. A move changes only the
@@ -613,15 +656,16 @@ template <bool WithEnclosed>
         return v;
     };
     const Move reply = self.killer[ply + 1][0];
-    auto cutsOff = [&](Move move) {
-        ++self.nodes;
+    // Returns the value of the move (a bound outside the window), made only when the bounds
+    // without making it prove neither a cut-off nor a refutation. A killer is likely to
+    // cut off, any other move to be refuted: that is tested first.
+    auto valueOfMove = [&](Move move, bool killer) {
         if constexpr (!WithEnclosed) {
-            int bound;
-            if (refutedUnmade(move, reply, -alpha, bound)) {
-                first = false;
-                best = std::max(best, -bound);
-                return false;
-            }
+            if (killer)
+                if (const int least = leastUnmade(move); least >= beta) return least;
+            if (int bound; refutedUnmade(move, reply, -alpha, bound)) return -bound;
+            if (!killer)
+                if (const int least = leastUnmade(move); least >= beta) return least;
         }
         makeMasksOnly<WithEnclosed, true>(s, move);
         int v;
@@ -632,6 +676,11 @@ template <bool WithEnclosed>
             if (v > alpha && v < beta) v = valueOf(alpha, beta);
         }
         setMaskState(before);
+        return v;
+    };
+    auto cutsOff = [&](Move move, bool killer = false) {
+        ++self.nodes;
+        const int v = valueOfMove(move, killer);
         first = false;
         if (v <= best) return false;
         best = v;
@@ -641,7 +690,7 @@ template <bool WithEnclosed>
         return true;
     };
     for (int k = 0; k < 2; ++k)
-        if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k]))
+        if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k], true))
             return best;
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
