@@ -381,18 +381,22 @@ template <bool WithEnclosed>
         ceilingBelow(mostFlips, false, alpha, jumpCeiling))
         return std::max(growCeiling, jumpCeiling);
     // The most flips of a grow, and of a jump into a cell no grow reaches (a grow to a cell
-    // bounds the jumps into it), -1 where there is none. Without branches: which cells a
-    // side reaches is hard to predict.
+    // bounds the jumps into it), -1 where there is none; only the cells next to the other
+    // side flip anything. Without branches: which cells a side reaches is hard to predict.
     const CellMask other = g.pieceMask[o];
-    int growFlips = -1;
-    for (CellMask m = g.emptyMask & g.adjacentMask[s]; m != 0; m &= m - 1)
+    const CellMask grows = g.emptyMask & g.adjacentMask[s];
+    int growFlips = grows != 0 ? 0 : -1;
+    for (CellMask m = grows & g.adjacentMask[o]; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & other));
     int jumpFlips = -1;
-    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1) {
+    for (CellMask m = g.emptyMask & ~g.adjacentMask[s] & g.adjacentMask[o]; m != 0; m &= m - 1) {
         const int flips = countCells(neighboursOfLowest(m) & other);
         const int reached = (ringOfLowest(m) & g.pieceMask[s]) != 0;
         jumpFlips = std::max(jumpFlips, reached * (flips + 1) - 1);
     }
+    // Jumps that flip nothing are not looked for: they only count in the bounds below.
+    const int boundJumpFlips =
+        std::max(jumpFlips, (g.emptyMask & ~g.adjacentMask[s] & ~g.adjacentMask[o]) != 0 ? 0 : -1);
     // A move whose least value reaches beta cuts off uncounted.
     auto reachesBeta = [&](int flips, bool grow) {
         return flips >= 0 && leastOf(0, grow) != -kInfinity && flips >= flipsToGain(beta - leastOf(0, grow));
@@ -410,7 +414,8 @@ template <bool WithEnclosed>
         ceiling = -kInfinity;
         return flips < 0 || ceilingBelow(flips, grow, limit, ceiling);
     };
-    if (boundedBelow(growFlips, true, alpha, growCeiling) && boundedBelow(jumpFlips, false, alpha, jumpCeiling))
+    if (boundedBelow(growFlips, true, alpha, growCeiling) &&
+        boundedBelow(boundJumpFlips, false, alpha, jumpCeiling))
         return std::max(growCeiling, jumpCeiling);
     if (killerLegal) {
         const NodeMasks around = nodeMasks<WithEnclosed, false>(s, killer.from);
@@ -581,9 +586,13 @@ void noteCutoff(Move move, int d, int ply) {
             if (least >= replyBeta) return true;
         }
     }
+    // A grow that flips is next to the mover after the move: within two steps of its
+    // destination if not before.
     const int need = flipsToGain(replyBeta - leastOf(0, true));
     if (need > 6) return false;
-    for (CellMask m = emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1) {
+    const CellMask flipping =
+        need == 0 ? kPlayableMask : g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
+    for (CellMask m = emptyAfter & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
         const CellMask around = neighboursOfLowest(m);
         const int replyFlips = countCells(around & ownAfter);
         if (replyFlips >= need && (around & otherAfter) != 0) {
@@ -611,12 +620,16 @@ void noteCutoff(Move move, int d, int ply) {
     const CellMask otherAfter = g.pieceMask[o] & ~flipped;
     const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
     // The replies, as in the last ply: the cells next to the replier before the move hold
-    // all its grows after it, and a grow bounds the jumps into its cell.
-    int growFlips = -1;
-    for (CellMask m = emptyAfter & g.adjacentMask[o]; m != 0; m &= m - 1)
+    // all its grows after it, a grow bounds the jumps into its cell, and only cells next to
+    // the mover after the move, within two steps of its destination if not before, flip.
+    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
+    const CellMask grows = emptyAfter & g.adjacentMask[o];
+    const CellMask jumps = emptyAfter & ~g.adjacentMask[o];
+    int growFlips = grows != 0 ? 0 : -1;
+    for (CellMask m = grows & flipping; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & ownAfter));
-    int jumpFlips = -1;
-    for (CellMask m = emptyAfter & ~g.adjacentMask[o]; m != 0; m &= m - 1) {
+    int jumpFlips = jumps != 0 ? 0 : -1;
+    for (CellMask m = jumps & flipping; m != 0; m &= m - 1) {
         const int replyFlips = countCells(neighboursOfLowest(m) & ownAfter);
         const int reached = (ringOfLowest(m) & otherAfter) != 0;
         jumpFlips = std::max(jumpFlips, reached * (replyFlips + 1) - 1);
