@@ -328,7 +328,7 @@ template <bool WithEnclosed>
     const bool enclosedLow = WithEnclosed && g.variantFlag;
     const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o] + 7;
     const int mobility = g.moveCount[s] - g.moveCount[o];
-    auto boundOf = [&](int flips, bool grow) {
+    auto boundOf = [&](int flips, bool grow) __attribute__((always_inline)) {
         int high = margin + grow + 2 * flips;
         if (enclosedInHigh) high += enclosedBase + flips + (grow ? 0 : 6);
         const int low =
@@ -338,14 +338,14 @@ template <bool WithEnclosed>
     const int mostFlips = std::min<int>(6, g.pieceCount[o]);
     // Whether the other side keeps a move, worked out only when a bound is to be used.
     int keeps = g.moveCount[o] > otherMovesLossBound(mostFlips) ? 1 : -1;
-    auto keepsAMove = [&] {
+    auto keepsAMove = [&]() __attribute__((always_inline)) {
         if (keeps < 0) keeps = otherSideKeepsAMove() ? 1 : 0;
         return keeps == 1;
     };
     // Whether no move of the class can beat the limit, with the most it can score: the static
     // bound, or while the other side may run out of moves, the won score of the margin the
     // move leaves (a finished game scores no more).
-    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling) {
+    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling) __attribute__((always_inline)) {
         const int bound = boundOf(flips, grow);
         if (bound > limit) return false;
         ceiling = keepsAMove() ? bound : std::max(bound, toValue(kWonBase) + margin + grow + 2 * flips);
@@ -353,14 +353,14 @@ template <bool WithEnclosed>
     };
     int growCeiling = 0;
     int jumpCeiling = 0;
-    auto valueOf = [&](const CountsAfterMove& a) {
+    auto valueOf = [&](const CountsAfterMove& a) __attribute__((always_inline)) {
         ++self.nodes;
         return toValue(lastPlyScore<WithEnclosed>(a.ownPieces, a.otherPieces, a.ownMoves, a.otherMoves,
                                                   a.ownEnclosed, a.otherEnclosed));
     };
     // The least a move can score, without the enclosed pieces: it cuts off uncounted when
     // that reaches beta and the mover surely keeps a move (no lost or finished score).
-    auto leastOf = [&](int flips, bool grow) {
+    auto leastOf = [&](int flips, bool grow) __attribute__((always_inline)) {
         if (WithEnclosed || g.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
         return 256 * (margin + grow + 2 * flips) + mobility - mobilityLossBound(!grow);
     };
@@ -398,7 +398,7 @@ template <bool WithEnclosed>
     const int boundJumpFlips =
         std::max(jumpFlips, (g.emptyMask & ~g.adjacentMask[s] & ~g.adjacentMask[o]) != 0 ? 0 : -1);
     // A move whose least value reaches beta cuts off uncounted.
-    auto reachesBeta = [&](int flips, bool grow) {
+    auto reachesBeta = [&](int flips, bool grow) __attribute__((always_inline)) {
         return flips >= 0 && leastOf(0, grow) != -kInfinity && flips >= flipsToGain(beta - leastOf(0, grow));
     };
     if (reachesBeta(growFlips, true)) {
@@ -410,7 +410,7 @@ template <bool WithEnclosed>
         return leastOf(jumpFlips, false);
     }
     // No move that flips the most of its kind can beat alpha: none can.
-    auto boundedBelow = [&](int flips, bool grow, int limit, int& ceiling) {
+    auto boundedBelow = [&](int flips, bool grow, int limit, int& ceiling) __attribute__((always_inline)) {
         ceiling = -kInfinity;
         return flips < 0 || ceilingBelow(flips, grow, limit, ceiling);
     };
@@ -424,7 +424,7 @@ template <bool WithEnclosed>
                                                 : countsAfterJump<WithEnclosed>(around, dest, killer.from));
         if (best >= beta) return best;
     }
-    auto cutsOff = [&](Move move, int value) {
+    auto cutsOff = [&](Move move, int value) __attribute__((always_inline)) {
         best = std::max(best, value);
         if (best < beta) return false;
         self.killer[ply][0] = move;
@@ -508,7 +508,7 @@ template <bool WithEnclosed>
     const CellMask own = g.pieceMask[s];
     const CellMask other = g.pieceMask[s ^ 1];
     int count = 0;
-    auto add = [&](Move m, std::uint32_t flipsRank) {
+    auto add = [&](Move m, std::uint32_t flipsRank) __attribute__((always_inline)) {
         std::uint32_t rank = flipsRank << 24 | std::min<std::uint32_t>(historyOf(s, m), 0xFFFFFF);
         if (m == self.killer[ply][0])
             rank = 0xFE000000u;
@@ -574,7 +574,7 @@ void noteCutoff(Move move, int d, int ply) {
     const CellMask ownAfter = (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from];
     const CellMask otherAfter = g.pieceMask[o] & ~flipped;
     const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
-    auto leastOf = [&](int replyFlips, bool grow) {
+    auto leastOf = [&](int replyFlips, bool grow) __attribute__((always_inline)) {
         return 256 * (margin + grow + 2 * replyFlips) + mobility - mobilityLossBound(!grow);
     };
     if ((emptyAfter & kCellBit[killer.to]) != 0) {
@@ -641,7 +641,7 @@ void noteCutoff(Move move, int d, int ply) {
     // The replier's margin after the move, and the most its mobility can be.
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
     const int mobility = g.moveCount[o] - g.moveCount[s] + mobilityLossBound(jump);
-    auto ceilingOf = [&](int replyFlips, bool grow) {
+    auto ceilingOf = [&](int replyFlips, bool grow) __attribute__((always_inline)) {
         if (replyFlips < 0) return -kInfinity;
         return 256 * (margin + grow + 2 * replyFlips) +
                std::min(mobility + mobilityGainBound(replyFlips, !grow), 255);
@@ -661,7 +661,7 @@ template <bool WithEnclosed>
     const MaskState before = maskState();
     int best = -kInfinity;
     bool first = true;
-    auto valueOf = [&](int a, int b) {
+    auto valueOf = [&](int a, int b) __attribute__((always_inline)) {
         if (g.moveCount[kO] == 0 && g.moveCount[kX] == 0) return staticValue();
         g.sideToMove ^= 1;
         const int v = -lastPlyChild<WithEnclosed>(-b, -a, ply + 1);
@@ -672,7 +672,7 @@ template <bool WithEnclosed>
     // Returns the value of the move (a bound outside the window), made only when the bounds
     // without making it prove neither a cut-off nor a refutation. A killer is likely to
     // cut off, any other move to be refuted: that is tested first.
-    auto valueOfMove = [&](Move move, bool killer) {
+    auto valueOfMove = [&](Move move, bool killer) __attribute__((always_inline)) {
         if constexpr (!WithEnclosed) {
             if (killer)
                 if (const int least = leastUnmade(move); least >= beta) return least;
@@ -691,7 +691,7 @@ template <bool WithEnclosed>
         setMaskState(before);
         return v;
     };
-    auto cutsOff = [&](Move move, bool killer = false) {
+    auto cutsOff = [&](Move move, bool killer = false) __attribute__((always_inline)) {
         ++self.nodes;
         const int v = valueOfMove(move, killer);
         first = false;
@@ -707,7 +707,7 @@ template <bool WithEnclosed>
             return best;
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
-    auto isKiller = [&](Move move) { return move == killers[0] || move == killers[1]; };
+    auto isKiller = [&](Move move) __attribute__((always_inline)) { return move == killers[0] || move == killers[1]; };
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
