@@ -380,23 +380,24 @@ template <bool WithEnclosed>
     if (ceilingBelow(mostFlips, true, alpha, growCeiling) &&
         ceilingBelow(mostFlips, false, alpha, jumpCeiling))
         return std::max(growCeiling, jumpCeiling);
-    // The most flips of a grow, and of a jump into a cell no grow reaches (a grow to a cell
-    // bounds the jumps into it), -1 where there is none; only the cells next to the other
-    // side flip anything. Without branches: which cells a side reaches is hard to predict.
+    // The most flips of a grow, and of a jump, -1 where there is none; only the cells next to
+    // the other side flip anything. Without enclosed pieces in the high term a grow bounds the
+    // jumps into its cell: only the other cells are looked at for jumps. Without branches:
+    // which cells a side reaches is hard to predict.
     const CellMask other = g.pieceMask[o];
     const CellMask grows = g.emptyMask & g.adjacentMask[s];
     int growFlips = grows != 0 ? 0 : -1;
     for (CellMask m = grows & g.adjacentMask[o]; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & other));
+    const CellMask jumps = enclosedInHigh ? g.emptyMask : g.emptyMask & ~g.adjacentMask[s];
     int jumpFlips = -1;
-    for (CellMask m = g.emptyMask & ~g.adjacentMask[s] & g.adjacentMask[o]; m != 0; m &= m - 1) {
+    for (CellMask m = jumps & g.adjacentMask[o]; m != 0; m &= m - 1) {
         const int flips = countCells(neighboursOfLowest(m) & other);
         const int reached = (ringOfLowest(m) & g.pieceMask[s]) != 0;
         jumpFlips = std::max(jumpFlips, reached * (flips + 1) - 1);
     }
     // Jumps that flip nothing are not looked for: they only count in the bounds below.
-    const int boundJumpFlips =
-        std::max(jumpFlips, (g.emptyMask & ~g.adjacentMask[s] & ~g.adjacentMask[o]) != 0 ? 0 : -1);
+    const int boundJumpFlips = std::max(jumpFlips, (jumps & ~g.adjacentMask[o]) != 0 ? 0 : -1);
     // A move whose least value reaches beta cuts off uncounted.
     auto reachesBeta = [&](int flips, bool grow) __attribute__((always_inline)) {
         return flips >= 0 && leastOf(0, grow) != -kInfinity && flips >= flipsToGain(beta - leastOf(0, grow));

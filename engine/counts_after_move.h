@@ -1,7 +1,8 @@
 // The counters a move would leave, worked out from the board's cell masks alone
 // without making it: the search scores its last-ply moves this way. The work is
 // split three ways so a node can share it: what depends on the position only
-// (NodeMasks), on the destination only (DestinationCounts), and on the source.
+// (NodeMasks), on the destination only (DestinationCounts), and on the source. The loops
+// over a mask's cells set bits without branches: which cells qualify is hard to predict.
 #pragma once
 
 #include <cstdint>
@@ -75,10 +76,10 @@ template <bool WithEnclosed, bool Board>
     } else {
         const CellMask fromBit = kCellBit[from];
         for (CellMask m = kNeighbourMask[from]; m != 0; m &= m - 1)
-            if ((kNeighbourMask[lowestSquare(m)] & node.own) == fromBit) node.soleOwnNeighbour |= m & -m;
+            node.soleOwnNeighbour |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & node.own) == fromBit};
         if constexpr (WithEnclosed) {
             for (CellMask m = (kNeighbourMask[from] | fromBit) & pieces; m != 0; m &= m - 1)
-                if ((kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0) node.enclosed |= m & -m;
+                node.enclosed |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0};
         }
     }
     return node;
@@ -137,7 +138,7 @@ template <bool WithEnclosed>
     if constexpr (WithEnclosed) {
         const CellMask open = kPlayableMask & ~(node.own | node.other);
         for (CellMask m = around & ~open; m != 0; m &= m - 1)
-            if ((kNeighbourMask[lowestSquare(m)] & open) == toBit) dest.sealedAround |= m & -m;
+            dest.sealedAround |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & open) == toBit};
         dest.ownEnclosed += ((around & open) == 0) + countCells(dest.sealedAround);
     }
     return dest;
