@@ -556,9 +556,10 @@ void noteCutoff(Move move, int d, int ply) {
 }
 
 // Returns whether the side to move's move is refuted without making it, at a node one ply
-// above the last in phase 0: a reply of the other side, the ply's killer or a grow with
-// enough flips, surely reaches the reply's beta by the bounds on what the move changes.
-// least is then that reply's least value, for the side that replies.
+// above the last: a reply of the other side, the ply's killer or a grow with enough flips,
+// surely reaches the reply's beta by the bounds on what the move changes. least is then
+// that reply's least value, for the side that replies.
+template <bool WithEnclosed>
 [[gnu::always_inline]] inline bool refutedUnmade(Move move, Move killer, int replyBeta, int& least) {
     const GameState& g = game;
     const Side s = g.sideToMove;
@@ -575,8 +576,16 @@ void noteCutoff(Move move, int d, int ply) {
     const CellMask ownAfter = (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from];
     const CellMask otherAfter = g.pieceMask[o] & ~flipped;
     const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
+    // A move gains at most its flips and seven enclosed pieces, a jump six more; a reply's
+    // grow loses none, its jump at most seven.
+    const int enclosed =
+        WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] - flips - (jump ? 13 : 7) : 0;
     auto leastOf = [&](int replyFlips, bool grow) __attribute__((always_inline)) {
-        return 256 * (margin + grow + 2 * replyFlips) + mobility - mobilityLossBound(!grow);
+        const int high = margin + grow + 2 * replyFlips;
+        const int low = mobility - mobilityLossBound(!grow);
+        if constexpr (!WithEnclosed) return 256 * high + low;
+        if (g.variantFlag) return 256 * high + enclosed - (grow ? 0 : 7);
+        return 256 * (high + enclosed - (grow ? 0 : 7)) + low;
     };
     if ((emptyAfter & kCellBit[killer.to]) != 0) {
         const bool grow = killer.from == kNoSquare;
@@ -605,9 +614,10 @@ void noteCutoff(Move move, int d, int ply) {
 }
 
 // Returns the least value, for the side to move, of its move at a node one ply above the
-// last in phase 0, bounded without making it: the replies that flip the most of their kind
-// score at most the bounds on what either move changes; -kInfinity where the bounds may
-// miss a finished game or a side left without moves.
+// last, bounded without making it: the replies that flip the most of their kind score at
+// most the bounds on what either move changes; -kInfinity where the bounds may miss a
+// finished game or a side left without moves.
+template <bool WithEnclosed>
 [[gnu::always_inline]] inline int leastUnmade(Move move) {
     const GameState& g = game;
     const Side s = g.sideToMove;
@@ -621,11 +631,13 @@ void noteCutoff(Move move, int d, int ply) {
     const CellMask otherAfter = g.pieceMask[o] & ~flipped;
     const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
     // The replies, as in the last ply: the cells next to the replier before the move hold
-    // all its grows after it, a grow bounds the jumps into its cell, and only cells next to
-    // the mover after the move, within two steps of its destination if not before, flip.
+    // all its grows after it, a grow bounds the jumps into its cell unless enclosed pieces
+    // count in the high term, and only cells next to the mover after the move, within two
+    // steps of its destination if not before, flip.
+    const bool enclosedInHigh = WithEnclosed && !g.variantFlag;
     const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
     const CellMask grows = emptyAfter & g.adjacentMask[o];
-    const CellMask jumps = emptyAfter & ~g.adjacentMask[o];
+    const CellMask jumps = enclosedInHigh ? emptyAfter : emptyAfter & ~g.adjacentMask[o];
     int growFlips = grows != 0 ? 0 : -1;
     for (CellMask m = grows & flipping; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & ownAfter));
@@ -642,10 +654,19 @@ void noteCutoff(Move move, int d, int ply) {
     // The replier's margin after the move, and the most its mobility can be.
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
     const int mobility = g.moveCount[o] - g.moveCount[s] + mobilityLossBound(jump);
+    // The move loses at most seven enclosed pieces, a jump; a reply gains at most its flips
+    // and seven, a jump six more.
+    const int enclosed = WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] + (jump ? 7 : 0) + 7 : 0;
     auto ceilingOf = [&](int replyFlips, bool grow) __attribute__((always_inline)) {
         if (replyFlips < 0) return -kInfinity;
-        return 256 * (margin + grow + 2 * replyFlips) +
-               std::min(mobility + mobilityGainBound(replyFlips, !grow), 255);
+        const int high = margin + grow + 2 * replyFlips;
+        const int gained = enclosed + replyFlips + (grow ? 0 : 6);
+        const int low = mobility + mobilityGainBound(replyFlips, !grow);
+        if constexpr (WithEnclosed) {
+            if (g.variantFlag) return 256 * high + std::min(gained, 255);
+            return 256 * (high + gained) + std::min(low, 255);
+        }
+        return 256 * high + std::min(low, 255);
     };
     return -std::max(ceilingOf(growFlips, true), ceilingOf(jumpFlips, false));
 }
@@ -674,13 +695,11 @@ template <bool WithEnclosed>
     // without making it prove neither a cut-off nor a refutation. A killer is likely to
     // cut off, any other move to be refuted: that is tested first.
     auto valueOfMove = [&](Move move, bool killer) __attribute__((always_inline)) {
-        if constexpr (!WithEnclosed) {
-            if (killer)
-                if (const int least = leastUnmade(move); least >= beta) return least;
-            if (int bound; refutedUnmade(move, reply, -alpha, bound)) return -bound;
-            if (!killer)
-                if (const int least = leastUnmade(move); least >= beta) return least;
-        }
+        if (killer)
+            if (const int least = leastUnmade<WithEnclosed>(move); least >= beta) return least;
+        if (int bound; refutedUnmade<WithEnclosed>(move, reply, -alpha, bound)) return -bound;
+        if (!killer)
+            if (const int least = leastUnmade<WithEnclosed>(move); least >= beta) return least;
         makeMasksOnly<WithEnclosed, true>(s, move);
         int v;
         if (first) {
