@@ -28,6 +28,8 @@ struct NodeMasks {
     CellMask ownAdjacent;       // cells next to an own piece
     CellMask soleOwnNeighbour;  // cells next to exactly one own piece (those a jump reads)
     CellMask enclosed;          // pieces with no open neighbour (those a jump reads), WithEnclosed
+    CellMask singleOpen;        // pieces with one open neighbour, WithEnclosed and Board
+    bool wholeBoard;            // the masks are those of the whole board (Board)
     int ownGrows, otherGrows;   // grow destinations of each side
 };
 
@@ -58,6 +60,8 @@ template <bool WithEnclosed, bool Board>
     const CellMask pieces = node.own | node.other;
     node.soleOwnNeighbour = 0;
     node.enclosed = 0;
+    node.singleOpen = 0;
+    node.wholeBoard = Board;
     if constexpr (Board) {
         CellMask twice = 0;
         CellMask once = 0;
@@ -69,9 +73,14 @@ template <bool WithEnclosed, bool Board>
         node.soleOwnNeighbour = once & ~twice;
         if constexpr (WithEnclosed) {
             CellMask touchesOpen = 0;
-            for (CellMask m = kPlayableMask & ~pieces; m != 0; m &= m - 1)
-                touchesOpen |= kNeighbourMask[lowestSquare(m)];
+            CellMask touchesTwice = 0;
+            for (CellMask m = kPlayableMask & ~pieces; m != 0; m &= m - 1) {
+                const CellMask around = kNeighbourMask[lowestSquare(m)];
+                touchesTwice |= touchesOpen & around;
+                touchesOpen |= around;
+            }
             node.enclosed = pieces & ~touchesOpen;
+            node.singleOpen = pieces & touchesOpen & ~touchesTwice;
         }
     } else {
         const CellMask fromBit = kCellBit[from];
@@ -137,8 +146,11 @@ template <bool WithEnclosed>
     dest.sealedAround = 0;
     if constexpr (WithEnclosed) {
         const CellMask open = kPlayableMask & ~(node.own | node.other);
-        for (CellMask m = around & ~open; m != 0; m &= m - 1)
-            dest.sealedAround |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & open) == toBit};
+        if (node.wholeBoard)
+            dest.sealedAround = around & ~open & node.singleOpen;
+        else
+            for (CellMask m = around & ~open; m != 0; m &= m - 1)
+                dest.sealedAround |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & open) == toBit};
         dest.ownEnclosed += ((around & open) == 0) + countCells(dest.sealedAround);
     }
     return dest;
