@@ -326,13 +326,15 @@ template <bool WithEnclosed>
     // The high term can also gain from enclosed pieces with both flags set in variant 0.
     const bool enclosedInHigh = WithEnclosed && !g.variantFlag;
     const bool enclosedLow = WithEnclosed && g.variantFlag;
-    const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o] + 7;
+    const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o];
     const int mobility = g.moveCount[s] - g.moveCount[o];
-    auto boundOf = [&](int flips, bool grow) __attribute__((always_inline)) {
+    // A grow seals at most its flips and seven pieces (sealed, the gain at its cell), a jump
+    // also frees at most six of the other side's.
+    auto boundOf = [&](int flips, bool grow, int sealed) __attribute__((always_inline)) {
         int high = margin + grow + 2 * flips;
-        if (enclosedInHigh) high += enclosedBase + flips + (grow ? 0 : 6);
+        if (enclosedInHigh) high += enclosedBase + sealed + (grow ? 0 : 6);
         const int low =
-            enclosedLow ? enclosedBase + flips + (grow ? 0 : 6) : mobility + mobilityGainBound(flips, !grow);
+            enclosedLow ? enclosedBase + sealed + (grow ? 0 : 6) : mobility + mobilityGainBound(flips, !grow);
         return 256 * high + std::min(low, 255);
     };
     const int mostFlips = std::min<int>(6, g.pieceCount[o]);
@@ -345,8 +347,9 @@ template <bool WithEnclosed>
     // Whether no move of the class can beat the limit, with the most it can score: the static
     // bound, or while the other side may run out of moves, the won score of the margin the
     // move leaves (a finished game scores no more).
-    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling) __attribute__((always_inline)) {
-        const int bound = boundOf(flips, grow);
+    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling,
+                            int sealed = -1) __attribute__((always_inline)) {
+        const int bound = boundOf(flips, grow, sealed < 0 ? flips + 7 : sealed);
         if (bound > limit) return false;
         ceiling = keepsAMove() ? bound : std::max(bound, toValue(kWonBase) + margin + grow + 2 * flips);
         return ceiling <= limit;
@@ -459,8 +462,15 @@ template <bool WithEnclosed>
         }
         for (CellMask m = cells; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
-            const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling);
-            const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling);
+            // With enclosed pieces, a grow here seals exactly the pieces around it with no
+            // other open neighbour, and the cell itself when it has none.
+            int sealed = -1;
+            if constexpr (WithEnclosed) {
+                const CellMask open = kPlayableMask & ~(node.own | node.other);
+                sealed = countCells(kNeighbourMask[to] & node.singleOpen) + ((kNeighbourMask[to] & open) == 0);
+            }
+            const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling, sealed);
+            const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling, sealed);
             const bool grows = (node.ownAdjacent & (m & -m)) != 0;
             CellMask sources = kRingMask[to] & node.own;
             if (grows && growBounded) unexplored = std::max(unexplored, growCeiling);
