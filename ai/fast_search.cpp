@@ -968,9 +968,11 @@ int rootNode(int d, Move stored) {
     GameState& g = game;
     const PositionKey key = positionKey() ^ flagKey;
     if (g.moveCount[g.sideToMove] == 0) {
+        // The pass is the first and only move: its replies are shared out with the helpers.
         g.currentFrom = kNoSquare;
         g.currentTo = kPassSquare;
-        const int v = tryMove(d, -kInfinity, kInfinity, key, 0);
+        ++self.nodes;
+        const int v = firstMoveValue(d, keyAfterMove(key));
         g.currentFrom = kNoSquare;
         g.currentTo = kPassSquare;
         return v;
