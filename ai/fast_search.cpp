@@ -328,8 +328,8 @@ template <bool WithEnclosed>
     const bool enclosedLow = WithEnclosed && g.variantFlag;
     const int enclosedBase = g.enclosedCount[s] - g.enclosedCount[o];
     const int mobility = g.moveCount[s] - g.moveCount[o];
-    // A grow seals at most its flips and seven pieces (sealed, the gain at its cell), a jump
-    // also frees at most six of the other side's.
+    // sealed: the enclosed pieces a grow gains, at most its flips and seven in any class, and
+    // exactly known at one cell; a jump also frees at most six of the other side's.
     auto boundOf = [&](int flips, bool grow, int sealed) __attribute__((always_inline)) {
         int high = margin + grow + 2 * flips;
         if (enclosedInHigh) high += enclosedBase + sealed + (grow ? 0 : 6);
@@ -347,8 +347,8 @@ template <bool WithEnclosed>
     // Whether no move of the class can beat the limit, with the most it can score: the static
     // bound, or while the other side may run out of moves, the won score of the margin the
     // move leaves (a finished game scores no more).
-    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling,
-                            int sealed = -1) __attribute__((always_inline)) {
+    auto ceilingBelow = [&](int flips, bool grow, int limit, int& ceiling, int sealed = -1)
+        __attribute__((always_inline)) {
         const int bound = boundOf(flips, grow, sealed < 0 ? flips + 7 : sealed);
         if (bound > limit) return false;
         ceiling = keepsAMove() ? bound : std::max(bound, toValue(kWonBase) + margin + grow + 2 * flips);
@@ -467,7 +467,8 @@ template <bool WithEnclosed>
             int sealed = -1;
             if constexpr (WithEnclosed) {
                 const CellMask open = kPlayableMask & ~(node.own | node.other);
-                sealed = countCells(kNeighbourMask[to] & node.singleOpen) + ((kNeighbourMask[to] & open) == 0);
+                sealed =
+                    countCells(kNeighbourMask[to] & node.singleOpen) + ((kNeighbourMask[to] & open) == 0);
             }
             const bool growBounded = ceilingBelow(flips, true, std::max(alpha, best), growCeiling, sealed);
             const bool jumpsBounded = ceilingBelow(flips, false, std::max(alpha, best), jumpCeiling, sealed);
@@ -588,8 +589,7 @@ template <bool WithEnclosed>
     const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
     // A move gains at most its flips and seven enclosed pieces, a jump six more; a reply's
     // grow loses none, its jump at most seven.
-    const int enclosed =
-        WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] - flips - (jump ? 13 : 7) : 0;
+    const int enclosed = WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] - flips - (jump ? 13 : 7) : 0;
     auto leastOf = [&](int replyFlips, bool grow) __attribute__((always_inline)) {
         const int high = margin + grow + 2 * replyFlips;
         const int low = mobility - mobilityLossBound(!grow);
@@ -658,8 +658,7 @@ template <bool WithEnclosed>
         jumpFlips = std::max(jumpFlips, reached * (replyFlips + 1) - 1);
     }
     const int mostFlips = std::max(growFlips, jumpFlips);
-    if (mostFlips < 0 ||
-        g.moveCount[s] <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
+    if (mostFlips < 0 || g.moveCount[s] <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
         return -kInfinity;
     // The replier's margin after the move, and the most its mobility can be.
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
@@ -737,7 +736,9 @@ template <bool WithEnclosed>
             return best;
     CellMask byFlips[7];
     destinationsByFlips(s, byFlips);
-    auto isKiller = [&](Move move) __attribute__((always_inline)) { return move == killers[0] || move == killers[1]; };
+    auto isKiller = [&](Move move) __attribute__((always_inline)) {
+        return move == killers[0] || move == killers[1];
+    };
     for (int flips = 6; flips >= 0; --flips) {
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
@@ -821,10 +822,10 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         OrderedMove list[kMaxMoves];
         const int count = orderMoves(list, early[0], ply);
         for (int i = 0; i < count; ++i) {
-            // The first moves usually decide the node: pick them one by one, then sort the rest.
+            // The first moves usually decide the node: pick them one by one; the rest follow
+            // as generated, which needed fewer nodes than sorting them.
             auto higher = [](const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; };
-            if (i < kPickedMoves)
-                std::swap(list[i], *std::min_element(list + i, list + count, higher));
+            if (i < kPickedMoves) std::swap(list[i], *std::min_element(list + i, list + count, higher));
             const Move move = list[i].move;
             if ((triedEarly[0] && move == early[0]) || (triedEarly[1] && move == early[1]) ||
                 (triedEarly[2] && move == early[2]))

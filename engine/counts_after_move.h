@@ -85,10 +85,12 @@ template <bool WithEnclosed, bool Board>
     } else {
         const CellMask fromBit = kCellBit[from];
         for (CellMask m = kNeighbourMask[from]; m != 0; m &= m - 1)
-            node.soleOwnNeighbour |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & node.own) == fromBit};
+            node.soleOwnNeighbour |=
+                m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & node.own) == fromBit};
         if constexpr (WithEnclosed) {
             for (CellMask m = (kNeighbourMask[from] | fromBit) & pieces; m != 0; m &= m - 1)
-                node.enclosed |= m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0};
+                node.enclosed |=
+                    m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & ~pieces & kPlayableMask) == 0};
         }
     }
     return node;
