@@ -731,6 +731,21 @@ template <bool WithEnclosed>
         noteCutoff(move, 1, ply);
         return true;
     };
+    // A move scores at most the won score of the margin it leaves, which the reply can only
+    // lower: near the won range, that bounds the moves that cannot beat the best so far.
+    const int margin = g.pieceCount[s] - g.pieceCount[s ^ 1];
+    auto wonCeiling = [&](int flips, bool grow) __attribute__((always_inline)) {
+        return toValue(kWonBase) + margin + grow + 2 * flips;
+    };
+    if (const int ceiling = wonCeiling(std::min<int>(6, g.pieceCount[s ^ 1]), true); ceiling <= alpha)
+        return ceiling;
+    int unexplored = -kInfinity;  // the highest bound of a move left untried
+    auto bounded = [&](int flips, bool grow) __attribute__((always_inline)) {
+        const int ceiling = wonCeiling(flips, grow);
+        if (ceiling > std::max(alpha, best)) return false;
+        unexplored = std::max(unexplored, ceiling);
+        return true;
+    };
     for (int k = 0; k < 2; ++k)
         if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k], true))
             return best;
@@ -740,18 +755,20 @@ template <bool WithEnclosed>
         return move == killers[0] || move == killers[1];
     };
     for (int flips = 6; flips >= 0; --flips) {
+        // The classes of fewer flips are bounded lower still.
+        if (byFlips[flips] != 0 && bounded(flips, true)) break;
         for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
             const Square to = lowestSquare(m);
             if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) &&
-                cutsOff({kNoSquare, to}))
+                !bounded(flips, true) && cutsOff({kNoSquare, to}))
                 return best;
             for (CellMask r = kRingMask[to] & before.pieceMask[s]; r != 0; r &= r - 1) {
                 const Move jump{lowestSquare(r), to};
-                if (!isKiller(jump) && cutsOff(jump)) return best;
+                if (!isKiller(jump) && !bounded(flips, false) && cutsOff(jump)) return best;
             }
         }
     }
-    return best;
+    return std::max(best, unexplored);
 }
 
 // The node one ply above the last in each phase, built also for processors with popcount.
