@@ -244,8 +244,6 @@ template <bool WithEnclosed, bool ForLastPly = false>
                                       ? countsAfterGrow<WithEnclosed>(dest)
                                       : countsAfterJump<WithEnclosed>(node, dest, move.from);
     const CellMask fromBit = kCellBit[move.from];
-    CellMask flippedNeighbours = 0;
-    for (CellMask m = dest.flipped; m != 0; m &= m - 1) flippedNeighbours |= neighboursOfLowest(m);
     const CellMask own = dest.ownAfter & ~fromBit;
     g.pieceMask[s] = own;
     g.pieceMask[o] = dest.otherAfter;
@@ -259,7 +257,11 @@ template <bool WithEnclosed, bool ForLastPly = false>
     else
         g.adjacentMask[s] =
             dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
-    g.adjacentMask[o] = dropUnreached(g.adjacentMask[o], flippedNeighbours & otherRead, dest.otherAfter);
+    // The counts have dropped the cells empty before and after that the other side no
+    // longer reaches; the others are looked at here.
+    const CellMask checked = node.empty & ~kCellBit[move.to];
+    g.adjacentMask[o] =
+        dropUnreached(dest.otherAdjacent, dest.flippedNeighbours & otherRead & ~checked, dest.otherAfter);
     g.pieceCount[s] = after.ownPieces;
     g.pieceCount[o] = after.otherPieces;
     g.moveCount[s] = after.ownMoves;

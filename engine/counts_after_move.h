@@ -36,11 +36,13 @@ struct NodeMasks {
 // What every move of the side into one destination shares; the counts are the grow's.
 struct DestinationCounts {
     Square to;
-    CellMask flipped;       // the opponent pieces next to to
-    CellMask otherAfter;    // the opponent's pieces once they are flipped
-    CellMask gained;        // cells next to to or to a flipped piece: next to the mover after
-    CellMask ownAfter;      // the mover's pieces after the grow
-    CellMask sealedAround;  // pieces next to to whose only open neighbour is to
+    CellMask flipped;            // the opponent pieces next to to
+    CellMask otherAfter;         // the opponent's pieces once they are flipped
+    CellMask gained;             // cells next to to or to a flipped piece: next to the mover after
+    CellMask ownAfter;           // the mover's pieces after the grow
+    CellMask sealedAround;       // pieces next to to whose only open neighbour is to
+    CellMask flippedNeighbours;  // cells next to a flipped piece
+    CellMask otherAdjacent;      // cells next to the opponent after the move, right on the empty cells
     int ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed;
 };
 
@@ -115,7 +117,8 @@ template <bool WithEnclosed>
     const CellMask emptyAfter = node.empty & ~toBit;
 
     int flippedRingEmpty = 0;
-    CellMask flippedNeighbours = 0;
+    CellMask& flippedNeighbours = dest.flippedNeighbours;
+    flippedNeighbours = 0;
     for (CellMask m = dest.flipped; m != 0; m &= m - 1) {
         const Square p = lowestSquare(m);
         flippedRingEmpty += countCells(kRingMask[p] & node.empty);
@@ -129,7 +132,8 @@ template <bool WithEnclosed>
 
     // An empty cell stays the opponent's grow destination while an unflipped opponent
     // piece is next to it; only the flipped pieces' neighbours can lose that.
-    CellMask otherAdjacent = g.adjacentMask[s ^ 1];
+    CellMask& otherAdjacent = dest.otherAdjacent;
+    otherAdjacent = g.adjacentMask[s ^ 1];
     for (CellMask m = flippedNeighbours & emptyAfter & otherAdjacent; m != 0; m &= m - 1)
         otherAdjacent &= ~(m & -m & -CellMask{(kNeighbourMask[lowestSquare(m)] & dest.otherAfter) == 0});
     const int growsOwn = countCells((node.ownAdjacent | dest.gained) & emptyAfter) - node.ownGrows;
