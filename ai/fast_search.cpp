@@ -568,6 +568,30 @@ void noteCutoff(Move move, int d, int ply) {
     historyOf(game.sideToMove, move) += static_cast<std::uint32_t>(d * d);
 }
 
+// The pieces and empty cells a move of the side to move leaves, worked out without making it.
+struct UnmadeMove {
+    Side s, o;  // the mover and the replier
+    bool jump;
+    int flips;
+    CellMask ownAfter, otherAfter, emptyAfter;
+};
+
+// Returns the pieces and empty cells the move of the side to move would leave.
+[[gnu::always_inline]] inline UnmadeMove unmadeMove(Move move) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
+    return {s,
+            o,
+            move.from != kNoSquare,
+            countCells(flipped),
+            (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from],
+            g.pieceMask[o] & ~flipped,
+            (g.emptyMask & ~toBit) | kCellBit[move.from]};
+}
+
 // Returns whether the side to move's move is refuted without making it, at a node one ply
 // above the last: a reply of the other side, the ply's killer or a grow with enough flips,
 // surely reaches the reply's beta by the bounds on what the move changes. least is then
@@ -575,20 +599,12 @@ void noteCutoff(Move move, int d, int ply) {
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline bool refutedUnmade(Move move, Move killer, int replyBeta, int& least) {
     const GameState& g = game;
-    const Side s = g.sideToMove;
-    const Side o = s ^ 1;
-    const bool jump = move.from != kNoSquare;
-    const CellMask toBit = kCellBit[move.to];
-    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
-    const int flips = countCells(flipped);
+    const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = unmadeMove(move);
     // The replying side's least moves, margin and mobility once the move is made.
     const int replierMoves = g.moveCount[o] - otherMovesLossBound(flips);
     if (replierMoves <= ownMovesLossBound(false)) return false;
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
     const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
-    const CellMask ownAfter = (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from];
-    const CellMask otherAfter = g.pieceMask[o] & ~flipped;
-    const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
     // A move gains at most its flips and seven enclosed pieces, a jump six more; a reply's
     // grow loses none, its jump at most seven.
     const int enclosed = WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] - flips - (jump ? 13 : 7) : 0;
@@ -632,16 +648,8 @@ template <bool WithEnclosed>
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline int leastUnmade(Move move) {
     const GameState& g = game;
-    const Side s = g.sideToMove;
-    const Side o = s ^ 1;
-    const bool jump = move.from != kNoSquare;
-    const CellMask toBit = kCellBit[move.to];
-    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
-    const int flips = countCells(flipped);
+    const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = unmadeMove(move);
     if (g.moveCount[o] <= otherMovesLossBound(flips)) return -kInfinity;
-    const CellMask ownAfter = (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from];
-    const CellMask otherAfter = g.pieceMask[o] & ~flipped;
-    const CellMask emptyAfter = (g.emptyMask & ~toBit) | kCellBit[move.from];
     // The replies, as in the last ply: the cells next to the replier before the move hold
     // all its grows after it, a grow bounds the jumps into its cell unless enclosed pieces
     // count in the high term, and only cells next to the mover after the move, within two
