@@ -642,22 +642,19 @@ template <bool WithEnclosed>
 }
 
 // Returns the least value, for the side to move, of its move at a node one ply above the
-// last, bounded without making it: the replies that flip the most of their kind score at
-// most the bounds on what either move changes; -kInfinity where the bounds may miss a
-// finished game or a side left without moves.
-template <bool WithEnclosed>
+// last in phase 0, bounded without making it: the replies that flip the most of their kind
+// score at most the bounds on what either move changes; -kInfinity where the bounds may
+// miss a finished game or a side left without moves.
 [[gnu::always_inline]] inline int leastUnmade(Move move) {
     const GameState& g = game;
     const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = unmadeMove(move);
     if (g.moveCount[o] <= otherMovesLossBound(flips)) return -kInfinity;
     // The replies, as in the last ply: the cells next to the replier before the move hold
-    // all its grows after it, a grow bounds the jumps into its cell unless enclosed pieces
-    // count in the high term, and only cells next to the mover after the move, within two
-    // steps of its destination if not before, flip.
-    const bool enclosedInHigh = WithEnclosed && !g.variantFlag;
+    // all its grows after it, a grow bounds the jumps into its cell, and only cells next to
+    // the mover after the move, within two steps of its destination if not before, flip.
     const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
     const CellMask grows = emptyAfter & g.adjacentMask[o];
-    const CellMask jumps = enclosedInHigh ? emptyAfter : emptyAfter & ~g.adjacentMask[o];
+    const CellMask jumps = emptyAfter & ~g.adjacentMask[o];
     int growFlips = grows != 0 ? 0 : -1;
     for (CellMask m = grows & flipping; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & ownAfter));
@@ -673,19 +670,10 @@ template <bool WithEnclosed>
     // The replier's margin after the move, and the most its mobility can be.
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
     const int mobility = g.moveCount[o] - g.moveCount[s] + mobilityLossBound(jump);
-    // The move loses at most seven enclosed pieces, a jump; a reply gains at most its flips
-    // and seven, a jump six more.
-    const int enclosed = WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] + (jump ? 7 : 0) + 7 : 0;
     auto ceilingOf = [&](int replyFlips, bool grow) __attribute__((always_inline)) {
         if (replyFlips < 0) return -kInfinity;
-        const int high = margin + grow + 2 * replyFlips;
-        const int gained = enclosed + replyFlips + (grow ? 0 : 6);
-        const int low = mobility + mobilityGainBound(replyFlips, !grow);
-        if constexpr (WithEnclosed) {
-            if (g.variantFlag) return 256 * high + std::min(gained, 255);
-            return 256 * (high + gained) + std::min(low, 255);
-        }
-        return 256 * high + std::min(low, 255);
+        return 256 * (margin + grow + 2 * replyFlips) +
+               std::min(mobility + mobilityGainBound(replyFlips, !grow), 255);
     };
     return -std::max(ceilingOf(growFlips, true), ceilingOf(jumpFlips, false));
 }
@@ -714,11 +702,12 @@ template <bool WithEnclosed>
     // without making it prove neither a cut-off nor a refutation. A killer is likely to
     // cut off, any other move to be refuted: that is tested first.
     auto valueOfMove = [&](Move move, bool killer) __attribute__((always_inline)) {
-        if (killer)
-            if (const int least = leastUnmade<WithEnclosed>(move); least >= beta) return least;
+        // With enclosed pieces the bounds of the replies are too wide to prove a cut-off.
+        if (killer && !WithEnclosed)
+            if (const int least = leastUnmade(move); least >= beta) return least;
         if (int bound; refutedUnmade<WithEnclosed>(move, reply, -alpha, bound)) return -bound;
-        if (!killer)
-            if (const int least = leastUnmade<WithEnclosed>(move); least >= beta) return least;
+        if (!killer && !WithEnclosed)
+            if (const int least = leastUnmade(move); least >= beta) return least;
         makeMasksOnly<WithEnclosed, true>(s, move);
         int v;
         if (first) {
