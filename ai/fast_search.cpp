@@ -597,9 +597,10 @@ struct UnmadeMove {
 // surely reaches the reply's beta by the bounds on what the move changes. least is then
 // that reply's least value, for the side that replies.
 template <bool WithEnclosed>
-[[gnu::always_inline]] inline bool refutedUnmade(Move move, Move killer, int replyBeta, int& least) {
+[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeMove& after, Move killer,
+                                                 int replyBeta, int& least) {
     const GameState& g = game;
-    const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = unmadeMove(move);
+    const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
     // The replying side's least moves, margin and mobility once the move is made.
     const int replierMoves = g.moveCount[o] - otherMovesLossBound(flips);
     if (replierMoves <= ownMovesLossBound(false)) return false;
@@ -645,9 +646,9 @@ template <bool WithEnclosed>
 // last in phase 0, bounded without making it: the replies that flip the most of their kind
 // score at most the bounds on what either move changes; -kInfinity where the bounds may
 // miss a finished game or a side left without moves.
-[[gnu::always_inline]] inline int leastUnmade(Move move) {
+[[gnu::always_inline]] inline int leastUnmade(Move move, const UnmadeMove& after) {
     const GameState& g = game;
-    const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = unmadeMove(move);
+    const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
     if (g.moveCount[o] <= otherMovesLossBound(flips)) return -kInfinity;
     // The replies, as in the last ply: the cells next to the replier before the move hold
     // all its grows after it, a grow bounds the jumps into its cell, and only cells next to
@@ -703,11 +704,12 @@ template <bool WithEnclosed>
     // cut off, any other move to be refuted: that is tested first.
     auto valueOfMove = [&](Move move, bool killer) __attribute__((always_inline)) {
         // With enclosed pieces the bounds of the replies are too wide to prove a cut-off.
+        const UnmadeMove after = unmadeMove(move);
         if (killer && !WithEnclosed)
-            if (const int least = leastUnmade(move); least >= beta) return least;
-        if (int bound; refutedUnmade<WithEnclosed>(move, reply, -alpha, bound)) return -bound;
+            if (const int least = leastUnmade(move, after); least >= beta) return least;
+        if (int bound; refutedUnmade<WithEnclosed>(move, after, reply, -alpha, bound)) return -bound;
         if (!killer && !WithEnclosed)
-            if (const int least = leastUnmade(move); least >= beta) return least;
+            if (const int least = leastUnmade(move, after); least >= beta) return least;
         makeMasksOnly<WithEnclosed, true>(s, move);
         int v;
         if (first) {
