@@ -83,6 +83,7 @@ struct GameState {
     std::uint8_t selectedVariant = 0;
     std::uint8_t showAnalysis = 0;
     std::uint16_t beepMillis = 1;
+    std::uint8_t bellAfterMoves = 1;  // the tone after a computer move rings (--no-bell clears it)
 
     // Display and input.
     std::uint8_t cellColumn = 0;
@@ -93,6 +94,9 @@ struct GameState {
     // What the free space of the screen shows (ui/display_guide.h, ui/legend.h).
     std::uint8_t legendShown = 0;
     std::uint8_t moveLimitShown = 0;
+
+    // Moves were made since the game was last saved or loaded: the exit keeps it.
+    std::uint8_t unsavedMoves = 0;
 
     // Line entry.
     char textBuffer[kTextBufferSize] = {};

@@ -1,6 +1,8 @@
 #include "savegame/saved_game.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/board.h"
 #include "savegame/file_reader.h"
@@ -8,6 +10,7 @@
 #include "savegame/save_target.h"
 #include "ui/console.h"
 #include "ui/display.h"
+#include "ui/display_guide.h"
 #include "ui/layout.h"
 
 namespace tulka {
@@ -19,14 +22,24 @@ constexpr char kCommentPrompt[] = "  Enter a comment line for the game";
 constexpr char kLoadPrompt[] = "  Enter the pathname where to load the game";
 constexpr char kFileErrorText[] = "FILE ERROR";
 
-// Answers a file that cannot be used: two beeps, then FILE ERROR on the message row.
-void reportFileError() {
+constexpr char kSavedNotice[] = "Game saved";
+constexpr char kNotSavedGame[] = "not a saved game";
+constexpr char kCannotTakeSave[] = "cannot take a saved game";
+
+// Answers a file that cannot be used: two beeps, then FILE ERROR on the message row,
+// with the reason beside the settings.
+void reportFileError(const char* reason) {
     errorBeep();
     errorBeep();
     moveCursor(1, kMessageRow);
     for (const char* c = kFileErrorText; *c; ++c) putChar(*c);
     clearToLineEnd();
+    showNotice(reason);
 }
+
+// Returns the system's text for the failure just met, or the fallback where the
+// check refused without a system error; errno is cleared before each step.
+const char* failureText(const char* fallback) { return errno != 0 ? std::strerror(errno) : fallback; }
 
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
@@ -67,6 +80,34 @@ bool writeGame(const SaveTarget& target) {
     return writeTextBuffer(target);
 }
 
+// Returns whether the game, behind the comment line in the text buffer, now stands
+// in the checked target; otherwise nothing is left behind and reason says why.
+bool completeSave(SaveTarget& target, const char*& reason) {
+    errno = 0;
+    if (openSaveTarget(target) && writeGame(target) && completeSaveTarget(target)) {
+        game.unsavedMoves = 0;
+        return true;
+    }
+    reason = failureText(kCannotTakeSave);
+    abandonSaveTarget(target);
+    return false;
+}
+
+// Returns whether the named file can take a save, with the reason when it cannot.
+bool checkTarget(const char* name, SaveTarget& target, const char*& reason) {
+    errno = 0;
+    if (checkSaveTarget(name, target)) return true;
+    reason = failureText(kCannotTakeSave);
+    return false;
+}
+
+// Starts the comment line in the text buffer.
+void startCommentLine() {
+    game.textLength = 0;
+    appendByte(';');
+    appendByte(' ');
+}
+
 }  // namespace
 
 void saveGame() {
@@ -74,21 +115,28 @@ void saveGame() {
     if (readLine(kSavePrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
     SaveTarget target;
-    if (!checkSaveTarget(game.textBuffer, target)) {
-        reportFileError();
+    const char* reason = nullptr;
+    if (!checkTarget(game.textBuffer, target, reason)) {
+        reportFileError(reason);
         return;
     }
-    game.textLength = 0;
-    appendByte(';');
-    appendByte(' ');
+    startCommentLine();
     if (readLine(kCommentPrompt) == kKeyEsc) {
         abandonSaveTarget(target);
         return;
     }
-    if (!openSaveTarget(target) || !writeGame(target) || !completeSaveTarget(target)) {
-        abandonSaveTarget(target);
-        reportFileError();
-    }
+    if (completeSave(target, reason))
+        showNotice(kSavedNotice);
+    else
+        reportFileError(reason);
+}
+
+bool saveGameFile(const char* name, const char* comment, const char*& reason) {
+    SaveTarget target;
+    if (!checkTarget(name, target, reason)) return false;
+    startCommentLine();
+    for (const char* c = comment; *c != '\0' && game.textLength < kTextBufferSize / 2; ++c) appendByte(*c);
+    return completeSave(target, reason);
 }
 
 void loadGame() {
@@ -100,13 +148,16 @@ void loadGame() {
 
 void loadGameFile(const char* name) {
     const char* reason = nullptr;
+    errno = 0;
     const int fd = openSavedGame(name, reason);
     if (fd < 0) {
-        reportFileError();
+        // Without a system error the file opened but is no file a game was saved in.
+        reportFileError(failureText(kNotSavedGame));
         return;
     }
     game.displayUpdates = 1;
     replayOpenSavedGame(fd);
+    game.unsavedMoves = 0;
 }
 
 }  // namespace tulka

@@ -21,6 +21,7 @@ void makeNewMove() {
     game.displayUpdates = 1;
     playMove();
     game.historyTo[game.moveNumber] = 0;
+    game.unsavedMoves = 1;
 }
 
 }  // namespace

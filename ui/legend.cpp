@@ -36,6 +36,8 @@ constexpr LegendEntry kLegend[] = {
     {"F1  ?", "show / hide these keys"},
     {"Esc", "end the game"},
     {"Ctrl-Z", "suspend to the shell"},
+    {"h", "hint: best move, shown"},
+    {"Game over?", "Ctrl-PgUp, then a move"},
 };
 
 constexpr int kEntryCount = static_cast<int>(std::size(kLegend));

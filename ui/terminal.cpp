@@ -6,7 +6,7 @@
 // repainted exactly as it was. Left clicks arrive as kKeyClick where the
 // terminal reports the mouse.
 // Signal handlers only raise flags, which the waiting operations (readKey,
-// keyWaiting, delayMillis) act on; the crash handler alone restores the tty itself,
+// keyWaiting, delayMillis) act on: SIGTERM and SIGHUP end the game as Esc does; the crash handler alone restores the tty itself,
 // with nothing but async-signal-safe calls, before the signal takes its course.
 #include "ui/terminal.h"
 
@@ -129,7 +129,7 @@ struct Terminal {
     bool tooSmall = false;         // the window is under 80x13: the size message shows
     bool mouseOn = false;          // clicks are reported: closeTerminal turns them off
     ScreenPosition click{0, 0};    // where the last kKeyClick was made
-    bool quitting = false;         // Ctrl-C or end of input: every key is Esc from now on
+    bool quitting = false;         // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
     bool readNothing = true;       // the last read found no key
     int emptyReads = 0;            // waits that saw input but no key came of it
     KeyValue aheadKey = 0;         // a key value keyWaiting read, not taken yet
@@ -304,13 +304,7 @@ void suspend() {
 
 // Does what the signals that arrived ask for: end, quit, suspend or repaint.
 void serviceSignals() {
-    if (endSignal != 0) {
-        const int signal = endSignal;
-        moveCursor(1, kExitRow);  // the shell goes on below the board
-        closeTerminal();          // which gives the signal its default action back
-        std::raise(signal);
-        std::_Exit(128 + signal);
-    }
+    if (endSignal != 0) terminal.quitting = true;  // the game ends as by Esc; main raises it again
     if (interruptSignal != 0) {
         interruptSignal = 0;
         terminal.quitting = true;
@@ -612,6 +606,8 @@ void delayMillis(std::uint16_t millis) {
 int windowRows() { return std::min(LINES, kScreenRows); }
 
 ScreenPosition lastClick() { return terminal.click; }
+
+int endingSignal() { return endSignal; }
 
 bool endRequested() {
     serviceSignals();

@@ -99,7 +99,7 @@ TEST_F(Corridor, PassNoticeAndScoreShowBesideTheResult) {
     script.move(A2, A1);
     runScript();
     EXPECT_EQ(memory_console::textAt(33, 4, 7), "O WINS!");
-    EXPECT_EQ(memory_console::textAt(57, 4, 24), "4 to 0" + std::string(18, ' '));  // the pass is gone
+    EXPECT_EQ(memory_console::textAt(57, 4, 24), "O 4 to X 0" + std::string(14, ' '));  // the pass is gone
     EXPECT_EQ(memory_console::colourAt(57, 4), kLightGrey);
     memory_console::pushKey(kKeyCtrlLeft);
     runScript();

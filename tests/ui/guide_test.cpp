@@ -99,7 +99,8 @@ TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
         EXPECT_EQ(memory_console::textAt(1, 15, 32),
                   padded("Cursor keys", 16) + padded("move the board cursor", 16));
         EXPECT_EQ(memory_console::textAt(41, 23, 20), padded("Ctrl-Z", 16) + "susp");
-        EXPECT_EQ(memory_console::rowText(24), std::string(80, ' '));
+        EXPECT_EQ(memory_console::textAt(1, 24, 50),
+                  padded("h", 16) + padded("hint: best move, shown", 24) + "Game over?");
         EXPECT_EQ(game.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
         memory_console::pushKey(key);
