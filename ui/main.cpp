@@ -54,7 +54,7 @@ void reportKeptGame() {
     switch (tulka::keepUnsavedGame(path, reason)) {
     case tulka::KeepResult::kNothingToKeep: break;
     case tulka::KeepResult::kKept:
-        std::printf("The game is kept in %s; tulka --resume goes on with it.\n", path);
+        std::puts("The game is kept: tulka --resume goes on with it.");  // one row, whatever the path
         break;
     case tulka::KeepResult::kFailed:
         std::fprintf(stderr, "tulka: the game could not be kept in %s: %s\n", path ? path : "the state folder",

@@ -4,8 +4,9 @@
 source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
-for text in '^usage: tulka \[FILE\]' '80x13' 'Enter or a left click' 'Space' 'Ctrl-B' 'F2 / F3' 'Esc'; do
-  grep -q -- "$text" <<<"$help" || fail "--help does not show '$text'"
+for text in '^usage: tulka \[--no-bell\] \[FILE \| --resume\]' '80x13' 'Enter or a left click' 'Space' '^  h  ' \
+  'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the kept game' '--no-bell +no bell'; do
+  grep -Eq -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
 [ "$("$tulka" --version)" = "tulka 1.5" ] || fail "--version printed '$("$tulka" --version)'"
 
@@ -23,6 +24,9 @@ done <<'CASES'
 --version extra
 one two
 ''
+--resume extra
+one --resume
+--resume --resume
 CASES
 
 start_shell xterm-256color
@@ -37,6 +41,7 @@ wait_for '^exit=0$'
 
 run "clear; $tulka $work/missing.tlk; echo exit=\$?"
 wait_for '^FILE ERROR$'
+wait_for 'x +0 .*No such file or directory$'  # the reason, beside the move line
 wait_for '^     o \. \. \. x +0( |$)'
 keys Escape
 wait_for '^exit=0$'

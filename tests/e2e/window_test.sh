@@ -1,9 +1,11 @@
 # The game plays in any window of at least 80x13: a move made, the panel
-# following it, and the shell going on at row 13 after Esc.
+# following it, and the shell going on at row 13 after Esc, below the line that
+# says the game is kept.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 # Rows of the window, then the row that shows "exit=0" once the shell has
-# printed it below the final board (a 13-row window scrolls one row for the prompt).
+# printed it below the final board and the kept game's line (a 13-row window
+# scrolls two rows for them and the prompt).
 while read -r rows exit_row; do
   start_shell xterm-256color
   tm resize-window -t t -x 80 -y "$rows"
@@ -18,9 +20,10 @@ while read -r rows exit_row; do
   wait_for 'O   4 pts'
   keys Escape
   expect_exit 0
-  [ "$(screen | sed -n "${exit_row}p")" = "exit=0" ] || fail "${rows} rows: the shell did not go on at row 13"
+  [ "$(screen | sed -n "$((exit_row - 1))p")" = "The game is kept: tulka --resume goes on with it." ] &&
+    [ "$(screen | sed -n "${exit_row}p")" = "exit=0" ] || fail "${rows} rows: the shell did not go on at row 13"
 done <<'CASES'
-24 13
+24 14
 13 12
 CASES
 echo "PASS"
