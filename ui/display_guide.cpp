@@ -73,7 +73,11 @@ void showNotice(const char* text) {
     std::snprintf(notice, std::min<std::size_t>(sizeof notice, kNoticeWidth + 1), "%s", text);
 }
 
-void clearNotice() { notice[0] = '\0'; }
+void clearNotice() {
+    if (notice[0] == '\0') return;
+    notice[0] = '\0';
+    drawSettings();  // at once: a prompt or a think may come before the block is drawn again
+}
 
 void drawOutcome() {
     GameState& g = game;
