@@ -24,6 +24,8 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 #include "support/random_positions.h"
+#include "ui/console.h"
+#include "ui/display_guide.h"
 #include "ui/layout.h"
 
 namespace tulka::testing {
@@ -47,6 +49,14 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 void expectFileError() {
     EXPECT_EQ(memory_console::errorBeepCount(), 2);
     EXPECT_EQ(memory_console::rowText(kMessageRow), padded("FILE ERROR"));
+}
+
+// Returns the notice the settings block shows beside the move line, blanks trimmed.
+std::string notice() {
+    drawSettings();
+    const std::string row = memory_console::textAt(35, kHintRow, 46);
+    const auto first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
 }
 
 // The user a test runs a save as: nobody when the tests run as root (whom no
@@ -110,6 +120,26 @@ TEST_F(SavegameTest, GameWithoutMovesIsCommentAndEmptyLine) {
     EXPECT_EQ(readBytes(dir / "empty.sav"), std::string("; \r\n\r\n"));
     EXPECT_EQ(game.textLength, 0);
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+// A save done says so, and leaves nothing for the exit to keep; a failed one
+// leaves the moves unsaved; a load is a saved game already.
+TEST_F(SavegameTest, SaveAndLoadSettleTheUnsavedMoves) {
+    playLine("B2 A4");
+    game.unsavedMoves = 1;
+    save(dir / "missing/x.sav", "c");
+    EXPECT_EQ(game.unsavedMoves, 1);
+    memory_console::reset();
+    save(dir / "two.sav", "c");
+    EXPECT_EQ(notice(), "Game saved");
+    EXPECT_EQ(memory_console::colourAt(57, kHintRow), kYellow);
+    EXPECT_EQ(game.unsavedMoves, 0);
+    clearNotice();
+    EXPECT_EQ(notice(), "F1 keys");
+    game.unsavedMoves = 1;
+    load((dir / "two.sav").string());
+    EXPECT_EQ(game.unsavedMoves, 0);
+    EXPECT_EQ(recordedLine(), "B2 A4");
 }
 
 TEST_F(SavegameTest, ThreeMovesGiveTwoMoveLines) {
@@ -270,17 +300,21 @@ TEST_F(SavegameTest, EscAtTheCommentPromptKeepsTheEarlierFile) {
 // Names refused right after the path prompt: the comment is never asked for.
 TEST_F(SavegameTest, UnusableNamesAreReportedBeforeTheComment) {
     fs::create_directory(dir / "sub");
-    const std::string cases[] = {"",
-                                 dir.string(),
-                                 (dir / "sub").string(),
-                                 (dir / "sub/").string(),
-                                 (dir / "missing/x.sav").string(),
-                                 (dir / "sub/new.sav/").string()};
-    for (const std::string& path : cases) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{"", "cannot take a saved game"},
+                 {dir.string(), "cannot take a saved game"},
+                 {(dir / "sub").string(), "cannot take a saved game"},
+                 {(dir / "sub/").string(), "cannot take a saved game"},
+                 {(dir / "missing/x.sav").string(), "No such file or directory"},
+                 {(dir / "sub/new.sav/").string(), "No such file or directory"}};
+    for (const auto& [path, reason] : cases) {
         memory_console::reset();
         save(path, "unused");
         SCOPED_TRACE("path '" + path + "'");
         expectFileError();
+        EXPECT_EQ(notice(), reason);
         EXPECT_GT(memory_console::keysQueued(), 0u);
     }
     EXPECT_EQ(listing(), "sub ");
@@ -366,6 +400,7 @@ TEST_F(SavegameTest, FailedWriteToADeviceIsReported) {
     playLine("B2 A4");
     save("/dev/full", "full");
     expectFileError();
+    EXPECT_EQ(notice(), "No space left on device");
     EXPECT_EQ(memory_console::keysQueued(), 0u);
 }
 
@@ -519,9 +554,19 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     ASSERT_GE(fifoHeld, 0);
     writeBytes(dir / "huge.sav", "; huge\r\n\r\n");
     fs::resize_file(dir / "huge.sav", kMaxSavedGameBytes + 1);
-    for (const std::string& path :
-         {std::string(), (dir / "missing.sav").string(), (dir / "sub").string(), std::string("/dev/zero"),
-          std::string("/dev/urandom"), (dir / "fifo").string(), (dir / "huge.sav").string()}) {
+    constexpr char kMissing[] = "No such file or directory";
+    constexpr char kNotSaved[] = "not a saved game";
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{"", kMissing},
+                 {(dir / "missing.sav").string(), kMissing},
+                 {(dir / "sub").string(), kNotSaved},
+                 {"/dev/zero", kNotSaved},
+                 {"/dev/urandom", kNotSaved},
+                 {(dir / "fifo").string(), kNotSaved},
+                 {(dir / "huge.sav").string(), kNotSaved}};
+    for (const auto& [path, reason] : cases) {
         resetGame();
         playLine("B2 A4");
         game.computerLevel[kX] = 3;
@@ -529,6 +574,7 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
         load(path);
         SCOPED_TRACE("path '" + path + "'");
         expectFileError();
+        EXPECT_EQ(notice(), reason);
         EXPECT_EQ(recordedLine(), "B2 A4");
         EXPECT_EQ(std::memcmp(before.board, game.board, sizeof game.board), 0);
         EXPECT_EQ(game.computerLevel[kX], 3);
