@@ -1,5 +1,6 @@
 // The free space of the screen: the settings block, the thinking line, the key
 // legend, and what the game leaves behind when it ends.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,52 @@ TEST_F(Guide, EachSettingsKeyShowsAtOnce) {
         SCOPED_TRACE(line.name);
         runKeysFromStart(line.keys);
         EXPECT_EQ(settingsRow(line.row), padded(line.shown, 24));
+    }
+}
+
+// The hint at the start, level 1: B2, as the start position's fixture has it.
+TEST_F(Guide, HintNamesAndMarksTheMoveUntilTheNextKey) {
+    memory_console::pushKeys({kKeyCtrlO, 'h'});
+    EXPECT_THROW(mainLoop(), std::logic_error);  // the keys run out: the screen as the next key is awaited
+    EXPECT_EQ(settingsRow(10), padded("Hint: B2", 24));
+    EXPECT_EQ(memory_console::colourAt(57, 10), kYellow);
+    EXPECT_EQ(memory_console::textAt(6, 3, 3), "[.]");  // B2's cell
+    EXPECT_EQ(game.moveNumber, 0);
+    EXPECT_EQ(game.historyTo[0], 0);
+    EXPECT_EQ(game.computerLevel[kO], 0);
+    EXPECT_EQ(game.computerVariant[kO], 0);
+    EXPECT_EQ(settingsRow(3), std::string(24, ' '));  // the thinking line is gone
+    memory_console::pushKey(kKeyRight);
+    runScript();
+    EXPECT_EQ(settingsRow(10), padded("F1 keys", 24));
+    EXPECT_EQ(memory_console::textAt(6, 3, 3), " . ");
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+// A key waiting stops the hint's think as it takes a side back from the computer:
+// taken and dropped, with nothing shown.
+TEST_F(Guide, KeyDuringTheHintStopsIt) {
+    memory_console::pushKeys({'5', 'h', 'z'});
+    runScript();
+    EXPECT_EQ(settingsRow(10), padded("F1 keys", 24));
+    EXPECT_LT(thinkIterationCount, 5);
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);  // 'z' alone would beep
+    EXPECT_EQ(game.moveNumber, 0);
+}
+
+// The bell after a computer move, and the block's line for it.
+TEST_F(Guide, NoBellAfterComputerMovesWhenTurnedOff) {
+    for (const std::uint8_t bell : {1, 0}) {
+        SCOPED_TRACE(bell);
+        startFreshGame();
+        game.bellAfterMoves = bell;
+        memory_console::pushKeys({'1', kKeySpace});
+        runScript();
+        ASSERT_EQ(game.moveNumber, 1);
+        int bells = 0;
+        for (const auto& tone : memory_console::tones()) bells += tone.hertz == 880;
+        EXPECT_EQ(bells, bell);
+        EXPECT_EQ(settingsRow(8), padded(bell ? "Tone: 1 ms" : "Tone: 1 ms, bell off", 24));
     }
 }
 
