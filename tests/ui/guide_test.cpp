@@ -173,16 +173,21 @@ TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {
     for (int row = 13; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
 }
 
+// With nothing loaded, and after a FILE ERROR whose reason reaches left of the block.
 TEST(GuideAtExit, TheGameClearsEverythingBeyondItsLayout) {
-    game = GameState{};
-    memory_console::reset();
-    memory_console::pushKeys({kKeyF1, kKeyEsc});
-    runGame(nullptr);
-    for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), std::string(24, ' ')) << row;
-    for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
-    EXPECT_EQ(memory_console::textAt(33, 1, 9), "TULKA 1.5");
-    EXPECT_EQ(memory_console::cursorColumn(), 1);
-    EXPECT_EQ(memory_console::cursorRow(), 13);
+    for (const char* savedGame : {static_cast<const char*>(nullptr), "/nonexistent/x.sav"}) {
+        SCOPED_TRACE(savedGame ? savedGame : "nothing loaded");
+        game = GameState{};
+        memory_console::reset();
+        memory_console::pushKeys({kKeyF1, kKeyEsc});
+        runGame(savedGame);
+        for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), std::string(24, ' ')) << row;
+        EXPECT_EQ(memory_console::textAt(35, 10, 22), std::string(22, ' '));
+        for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+        EXPECT_EQ(memory_console::textAt(33, 1, 9), "TULKA 1.5");
+        EXPECT_EQ(memory_console::cursorColumn(), 1);
+        EXPECT_EQ(memory_console::cursorRow(), 13);
+    }
 }
 
 }  // namespace
