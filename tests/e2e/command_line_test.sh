@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
-for text in '^usage: tulka \[FILE\]' '80x13' 'Enter or a left click' 'Space' 'Ctrl-B' 'F2 / F3' 'Esc'; do
+for text in '^usage: tulka \[FILE\]' '80x13' 'Enter or click' 'Space' 'Ctrl-B' 'F2 / F3' 'Esc'; do
   grep -q -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
 [ "$("$tulka" --version)" = "tulka 1.5" ] || fail "--version printed '$("$tulka" --version)'"

@@ -1,0 +1,49 @@
+#include "ui/usage.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "ui/key_help.h"
+
+namespace tulka {
+
+namespace {
+
+constexpr char kCommandLine[] =
+    "usage: tulka [FILE]\n"
+    "       tulka --help | --version\n"
+    "\n"
+    "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at the start.\n"
+    "The rules, the screen and tulka-engine are in the manual page (man tulka).\n"
+    "\n"
+    "Keys:\n";
+
+constexpr int kKeysColumn = 2;
+constexpr int kTextColumn = 25;
+constexpr int kLineWidth = 79;
+
+// Prints a text from the text column on, wrapped between words at the line width.
+void printWrapped(std::FILE* out, std::string_view text) {
+    while (!text.empty()) {
+        std::string_view line = text;
+        if (line.size() > kLineWidth - kTextColumn) {
+            const std::size_t space = text.rfind(' ', kLineWidth - kTextColumn);
+            line = text.substr(0, space == std::string_view::npos ? text.find(' ') : space);
+        }
+        std::fprintf(out, "%.*s\n", static_cast<int>(line.size()), line.data());
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        if (!text.empty()) std::fprintf(out, "%*s", kTextColumn, "");
+    }
+}
+
+}  // namespace
+
+void printUsage(std::FILE* out) {
+    std::fputs(kCommandLine, out);
+    for (const KeyHelp& entry : kKeyHelp) {
+        std::fprintf(out, "%*s%-*s", kKeysColumn, "", kTextColumn - kKeysColumn, entry.keys);
+        printWrapped(out, entry.detail);
+    }
+}
+
+}  // namespace tulka
