@@ -13,8 +13,8 @@ constexpr char kCommandLine[] =
     "usage: tulka [FILE]\n"
     "       tulka --help | --version\n"
     "\n"
-    "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at the start.\n"
-    "The rules, the screen and tulka-engine are in the manual page (man tulka).\n"
+    "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at\n"
+    "the start. The rules, the screen and tulka-engine are in man tulka.\n"
     "\n"
     "Keys:\n";
 
@@ -24,14 +24,15 @@ constexpr int kLineWidth = 79;
 
 // Prints a text from the text column on, wrapped between words at the line width.
 void printWrapped(std::FILE* out, std::string_view text) {
+    constexpr std::size_t width = kLineWidth - kTextColumn;
     while (!text.empty()) {
-        std::string_view line = text;
-        if (line.size() > kLineWidth - kTextColumn) {
-            const std::size_t space = text.rfind(' ', kLineWidth - kTextColumn);
-            line = text.substr(0, space == std::string_view::npos ? text.find(' ') : space);
+        std::size_t end = text.size();
+        if (end > width) {
+            const std::size_t space = text.rfind(' ', width);
+            end = space != std::string_view::npos ? space : std::min(text.find(' '), text.size());
         }
-        std::fprintf(out, "%.*s\n", static_cast<int>(line.size()), line.data());
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        std::fprintf(out, "%.*s\n", static_cast<int>(end), text.data());
+        text.remove_prefix(std::min(text.size(), end + 1));
         if (!text.empty()) std::fprintf(out, "%*s", kTextColumn, "");
     }
 }

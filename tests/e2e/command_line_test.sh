@@ -7,6 +7,8 @@ help=$("$tulka" --help) || fail "--help did not exit 0"
 for text in '^usage: tulka \[FILE\]' '80x13' 'Enter or click' 'Space' 'Ctrl-B' 'F2 / F3' 'Esc'; do
   grep -q -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
+long=$(awk 'length > 79' <<<"$help")
+[ -z "$long" ] || fail "--help has lines wider than 79 columns: $long"
 [ "$("$tulka" --version)" = "tulka 1.5" ] || fail "--version printed '$("$tulka" --version)'"
 
 # Each line: the arguments, as the shell reads them.
