@@ -2,8 +2,6 @@
 // `tulka --help` and the manual page's KEYS section are all made.
 #pragma once
 
-#include <string_view>
-
 namespace tulka {
 
 struct KeyHelp {

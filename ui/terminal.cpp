@@ -306,11 +306,11 @@ void suspend() {
 void serviceSignals() {
     if (endSignal != 0) {
         const int signal = endSignal;
-        for (int row = kScreenRows; row >= kExitRow; --row) {  // the shell goes on below the board
+        for (int row = kScreenRows; row >= kExitRow; --row) {  // the legend goes: the shell goes on there
             moveCursor(1, row);
             clearToLineEnd();
         }
-        closeTerminal();          // which gives the signal its default action back
+        closeTerminal();  // which gives the signal its default action back
         std::raise(signal);
         std::_Exit(128 + signal);
     }
