@@ -9,37 +9,10 @@
 #include "savegame/kept_game.h"
 #include "ui/game.h"
 #include "ui/terminal.h"
+#include "ui/usage.h"
 #include "ui/version.h"
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: tulka [--no-bell] [FILE | --resume]\n"
-    "       tulka --help | --version\n"
-    "\n"
-    "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at the start.\n"
-    "A game ended with moves not saved is kept in $XDG_STATE_HOME/tulka/last-game.sav\n"
-    "(~/.local/state/tulka/last-game.sav when XDG_STATE_HOME is not set).\n"
-    "\n"
-    "  --resume   start with the kept game loaded\n"
-    "  --no-bell  no bell after the computer's moves\n"
-    "\n"
-    "Keys:\n"
-    "  Home Up PgUp Left Right End Down PgDn  move the board cursor (keypad 7 9 4 6 1 3)\n"
-    "  Enter or a left click   select a piece, cancel, grow or jump there\n"
-    "  Space                   the computer plays the side to move; any key takes it back\n"
-    "  h                       the move the computer would play, shown until the next key\n"
-    "  1 to 9                  the computer's level\n"
-    "  Ctrl-N / Ctrl-O         evaluation variant 0 / 1\n"
-    "  Ctrl-A                  analysis line on or off\n"
-    "  Ctrl-S                  tone length after a computer move\n"
-    "  Ctrl-B                  blink moves on or off\n"
-    "  Ctrl-Left / Ctrl-Right  one move back / forward (F6 / F7)\n"
-    "  Ctrl-PgUp / Ctrl-PgDn   to the start / the end (F5 / F8)\n"
-    "  Ins / Del               edit the position before the first move\n"
-    "  F2 / F3                 save / load a game\n"
-    "  Ctrl-Z                  suspend\n"
-    "  Esc or Ctrl-C           end the game\n";
 
 // Returns the exit status of a command line that makes no sense.
 int badArgument(const char* argument) {
@@ -68,7 +41,7 @@ void reportKeptGame() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
+        tulka::printUsage(stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

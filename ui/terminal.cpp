@@ -262,11 +262,11 @@ void paint(bool whole) {
         char have[40];
         std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kNeededRows);
         std::snprintf(have, sizeof have, "this window is %dx%d", COLS, LINES);
+        const char* notice[] = {need, have, "Esc ends the game"};
         erase();
-        for (const char* text : {need, have}) {
-            const int row = (LINES - 1) / 2 + (text == have ? 1 : 0);
-            const int column = std::max(0, (COLS - static_cast<int>(std::strlen(text))) / 2);
-            mvaddnstr(row, column, text, COLS);
+        for (int i = 0; i < 3; ++i) {
+            const int column = std::max(0, (COLS - static_cast<int>(std::strlen(notice[i]))) / 2);
+            mvaddnstr(std::max(0, (LINES - 3) / 2) + i, column, notice[i], COLS);
         }
     } else {
         chtype line[kScreenColumns];
@@ -493,12 +493,19 @@ const char* openTerminal() {
 
 void closeTerminal() {
     if (!terminal.open) return;
-    if (terminal.dirty) paint(false);
+    if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
+        erase();
+        refresh();
+    } else if (terminal.dirty) {
+        paint(false);
+    }
     if (terminal.mouseOn) mousemask(0, nullptr);
     endwin();
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
-    if (!terminal.tooSmall)
+    if (terminal.tooSmall)
+        tputs(tiparm(cursor_address, 0, 0), 1, writeCharacter);
+    else
         tputs(tiparm(cursor_address, terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1), 1,
               writeCharacter);
     std::fflush(stdout);

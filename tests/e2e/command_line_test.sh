@@ -4,10 +4,12 @@
 source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
-for text in '^usage: tulka \[--no-bell\] \[FILE \| --resume\]' '80x13' 'Enter or a left click' 'Space' '^  h  ' \
+for text in '^usage: tulka \[--no-bell\] \[FILE \| --resume\]' '80x13' 'Enter or click' 'Space' '^  h  ' \
   'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the kept game' '--no-bell +no bell'; do
   grep -Eq -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
+long=$(awk 'length > 79' <<<"$help")
+[ -z "$long" ] || fail "--help has lines wider than 79 columns: $long"
 [ "$("$tulka" --version)" = "tulka 1.5" ] || fail "--version printed '$("$tulka" --version)'"
 
 # Each line: the arguments, as the shell reads them.

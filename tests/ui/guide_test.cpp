@@ -134,7 +134,7 @@ TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
     EXPECT_EQ(settingsRow(3), blank);
 }
 
-std::string legendTitle() { return memory_console::textAt(1, 14, 26); }
+std::string legendTitle() { return memory_console::textAt(1, 13, 67); }
 
 TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
     for (KeyValue key : {kKeyF1, kKeyQuestion}) {
@@ -142,35 +142,51 @@ TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
         startFreshGame();
         memory_console::pushKeys({key, kKeyRight});
         runScript();
-        EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them):");
-        EXPECT_EQ(memory_console::textAt(1, 15, 32),
+        EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:");
+        EXPECT_EQ(memory_console::textAt(1, 14, 32),
                   padded("Cursor keys", 16) + padded("move the board cursor", 16));
-        EXPECT_EQ(memory_console::textAt(41, 23, 20), padded("Ctrl-Z", 16) + "susp");
-        EXPECT_EQ(memory_console::textAt(1, 24, 50),
-                  padded("h", 16) + padded("hint: best move, shown", 24) + "Game over?");
+        EXPECT_EQ(memory_console::textAt(41, 21, 20), padded("Ctrl-Z", 16) + "susp");
+        EXPECT_EQ(memory_console::textAt(1, 22, 5), "Grow ");
+        EXPECT_EQ(memory_console::textAt(1, 24, 14), "Analysis line:");
+        EXPECT_EQ(memory_console::rowText(25), std::string(80, ' '));
         EXPECT_EQ(game.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
         memory_console::pushKey(key);
         runScript();
-        for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+        for (int row = 13; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
     }
 }
 
-TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {
-    memory_console::setWindowRows(17);
-    memory_console::pushKey(kKeyF1);
-    runScript();
-    EXPECT_EQ(memory_console::textAt(1, 14, 64),
-              "Keys (F1 or ? hides them); the window is too short for the rest:");
-    EXPECT_EQ(memory_console::textAt(1, 17, 6), "Space ");
-    EXPECT_EQ(memory_console::textAt(41, 17, 6), "1 to 9");
-    for (int row = 18; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+// A window's rows, the legend's title, the last row the legend fills and how that row starts.
+struct ShortWindow {
+    int rows;
+    const char* title;
+    int lastRow;
+    const char* lastRowStart;
+};
 
-    startFreshGame();
-    memory_console::setWindowRows(13);
-    memory_console::pushKey(kKeyF1);
-    runScript();
-    for (int row = 13; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+const ShortWindow kShortWindows[] = {
+    {13, "Keys (F1 or ? hides this): too short a window for them; see tulka --help", 13, "Keys"},
+    {17, "Keys (F1 or ? hides them); the window is too short for the rest:", 17, "h "},
+    {23, "Keys (F1 or ? hides them); the window is too short for the rest:", 23, "pts "},
+    {24, "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:", 24, "Analysis "},
+};
+
+TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {
+    for (const ShortWindow& window : kShortWindows) {
+        SCOPED_TRACE(window.rows);
+        startFreshGame();
+        memory_console::setWindowRows(window.rows);
+        memory_console::pushKey(kKeyF1);
+        runScript();
+        EXPECT_EQ(memory_console::rowText(13), padded(window.title, 80));
+        for (int row = 14; row <= window.lastRow; ++row)
+            EXPECT_NE(memory_console::rowText(row), std::string(80, ' ')) << row;
+        for (int row = window.lastRow + 1; row <= 25; ++row)
+            EXPECT_EQ(memory_console::rowText(row), std::string(80, ' ')) << row;
+        const std::string start = window.lastRowStart;
+        EXPECT_EQ(memory_console::textAt(1, window.lastRow, static_cast<int>(start.size())), start);
+    }
 }
 
 // With nothing loaded, and after a FILE ERROR whose reason reaches left of the block.
@@ -183,7 +199,7 @@ TEST(GuideAtExit, TheGameClearsEverythingBeyondItsLayout) {
         runGame(savedGame);
         for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), std::string(24, ' ')) << row;
         EXPECT_EQ(memory_console::textAt(35, 10, 22), std::string(22, ' '));
-        for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+        for (int row = 13; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
         EXPECT_EQ(memory_console::textAt(33, 1, 9), "TULKA 1.5");
         EXPECT_EQ(memory_console::cursorColumn(), 1);
         EXPECT_EQ(memory_console::cursorRow(), 13);
