@@ -106,7 +106,10 @@ void loadGameFile(const char* name) {
         return;
     }
     game.displayUpdates = 1;
-    replayOpenSavedGame(fd);
+    if (!replayOpenSavedGame(fd, reason)) {
+        game.displayUpdates = 0;
+        reportFileError();
+    }
 }
 
 }  // namespace tulka

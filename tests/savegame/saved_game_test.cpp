@@ -511,7 +511,8 @@ TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
 }
 
 // Names that are not a regular file of a size a saved game can have, devices
-// and pipes that never end included: each one answered at once.
+// and pipes that never end included, and a file whose read fails: each one
+// answered at once.
 TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     fs::create_directory(dir / "sub");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -521,7 +522,8 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     fs::resize_file(dir / "huge.sav", kMaxSavedGameBytes + 1);
     for (const std::string& path :
          {std::string(), (dir / "missing.sav").string(), (dir / "sub").string(), std::string("/dev/zero"),
-          std::string("/dev/urandom"), (dir / "fifo").string(), (dir / "huge.sav").string()}) {
+          std::string("/dev/urandom"), (dir / "fifo").string(), (dir / "huge.sav").string(),
+          std::string("/proc/self/mem")}) {
         resetGame();
         playLine("B2 A4");
         game.computerLevel[kX] = 3;
