@@ -1,5 +1,6 @@
 // The game program: reads its command line, takes the terminal, plays until Esc
 // and gives the terminal back.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
                      argc == 2 ? argv[1] : argv[2]);
         return 2;
     }
+    // A save past the file size limit then fails with EFBIG, reported as any
+    // failed save, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const char* problem = tulka::openTerminal()) {
         std::fprintf(stderr, "tulka: %s\n", problem);
         return 1;
