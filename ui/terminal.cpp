@@ -290,8 +290,23 @@ void resized() {
     paint(true);
 }
 
+// Ends the program as the end signal asks: gives the terminal back unless it
+// is given back already, then lets the signal take its course.
+[[noreturn]] void endBySignal(bool givenBack) {
+    const int signal = endSignal;
+    if (givenBack) {
+        terminal.open = false;  // touching the tty now could stop a job in the background
+        releaseSignals();
+    } else {
+        moveCursor(1, kExitRow);  // the shell goes on below the board
+        closeTerminal();          // which gives the signal its default action back
+    }
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
 // Gives the terminal back and stops as Ctrl-Z asks; once continued, takes the
-// terminal again and repaints it.
+// terminal again and repaints it, unless an end was asked for while stopped.
 void suspend() {
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
@@ -299,18 +314,13 @@ void suspend() {
     kill(0, SIGTSTP);  // the whole process group, as the terminal itself would stop it
     catchSignal(SIGTSTP, onSignal);
     continueSignal = 0;
+    if (endSignal != 0) endBySignal(true);
     paint(true);  // the refresh after endwin puts the terminal back in the program's mode
 }
 
 // Does what the signals that arrived ask for: end, quit, suspend or repaint.
 void serviceSignals() {
-    if (endSignal != 0) {
-        const int signal = endSignal;
-        moveCursor(1, kExitRow);  // the shell goes on below the board
-        closeTerminal();          // which gives the signal its default action back
-        std::raise(signal);
-        std::_Exit(128 + signal);
-    }
+    if (endSignal != 0) endBySignal(false);
     if (interruptSignal != 0) {
         interruptSignal = 0;
         terminal.quitting = true;

@@ -1,5 +1,6 @@
 # Ctrl-Z (or SIGTSTP) gives the terminal back to the shell; fg brings the game
 # back with the same screen and cursor: board, brackets, status and rows 11 and 12.
+# A suspended game that is sent an end (kill %1) ends without coming back.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 for how in C-z TSTP; do
@@ -22,4 +23,19 @@ for how in C-z TSTP; do
   keys Escape
   expect_exit 0
 done
+
+start_shell xterm-256color
+run "stty -g >$work/before; $tulka"
+wait_for 'TULKA 1\.5'
+keys C-z
+wait_for 'Stopped'
+run "kill %1"
+for ((i = 0; i < 100; i++)); do
+  [ -z "$(game_pid)" ] && break
+  sleep 0.1
+done
+[ -z "$(game_pid)" ] || fail "kill %1 did not end the suspended game"
+run "clear; stty -g >$work/after; echo ended"
+wait_for '^ended$'
+cmp -s "$work/before" "$work/after" || fail "kill %1: the tty modes were not restored"
 echo "PASS"
