@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+#include "ai/transposition_table.h"
 
 #include "ui/game.h"
 #include "ui/terminal.h"
@@ -54,6 +57,14 @@ int main(int argc, char** argv) {
     // A save past the file size limit then fails with EFBIG, reported as any
     // failed save, instead of ending the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The computer's table is taken before the terminal, so that a system short of
+    // memory gets a message rather than a game that aborts at the first think.
+    try {
+        tulka::reserveTranspositionTable(tulka::kDefaultHashMegabytes);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tulka: cannot allocate %d MiB for the table\n", tulka::kDefaultHashMegabytes);
+        return 1;
+    }
     if (const char* problem = tulka::openTerminal()) {
         std::fprintf(stderr, "tulka: %s\n", problem);
         return 1;
