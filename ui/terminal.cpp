@@ -314,6 +314,9 @@ void resized() {
         terminal.open = false;  // touching the tty now could stop a job in the background
         releaseSignals();
     } else {
+        // Stopped and sent to the background by the shell, the game still owes
+        // the terminal its modes back; the stop on tty access must not keep it.
+        if (tcgetpgrp(STDIN_FILENO) != getpgrp()) std::signal(SIGTTOU, SIG_IGN);
         moveCursor(1, kExitRow);  // the shell goes on below the board
         closeTerminal();          // which gives the signal its default action back
     }

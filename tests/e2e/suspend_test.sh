@@ -24,18 +24,22 @@ for how in C-z TSTP; do
   expect_exit 0
 done
 
-start_shell xterm-256color
-run "stty -g >$work/before; $tulka"
-wait_for 'TULKA 1\.5'
-keys C-z
-wait_for 'Stopped'
-run "kill %1"
-for ((i = 0; i < 100; i++)); do
-  [ -z "$(game_pid)" ] && break
-  sleep 0.1
+# Stopped by Ctrl-Z, or by SIGSTOP, which the game cannot see coming.
+for how in C-z STOP; do
+  start_shell xterm-256color
+  run "stty -g >$work/before; $tulka"
+  wait_for 'TULKA 1\.5'
+  if [ "$how" = C-z ]; then keys C-z; else kill -s STOP "$(game_pid)"; fi
+  wait_for 'Stopped'
+  run "kill %1"
+  for ((i = 0; i < 100; i++)); do
+    [ -z "$(game_pid)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(game_pid)" ] || fail "$how: kill %1 did not end the stopped game"
+  run "clear; stty -g >$work/after; echo ended"
+  wait_for '^ended$'
+  cmp -s "$work/before" "$work/after" || fail "$how: kill %1 left the tty modes changed"
+  [ "$(mouse_flags)" = "000" ] || fail "$how: kill %1 left the mouse mode on"
 done
-[ -z "$(game_pid)" ] || fail "kill %1 did not end the suspended game"
-run "clear; stty -g >$work/after; echo ended"
-wait_for '^ended$'
-cmp -s "$work/before" "$work/after" || fail "kill %1: the tty modes were not restored"
 echo "PASS"
