@@ -181,9 +181,9 @@ bool readAllAt(int fd, char* bytes, std::size_t length) {
 
 // Returns whether the staged contents replaced the regular file's. The space
 // they need beyond the earlier end is reserved first, and the earlier bytes they
-// overwrite are copied first, so that a full disk, a size limit or a failed write
-// leaves the earlier contents as they were; the file is cut to its new length
-// only once the new contents are on disk.
+// overwrite are copied first where the file can be read, so that a full disk, a
+// size limit or a failed write leaves the earlier contents as they were; the
+// file is cut to its new length only once the new contents are on disk.
 bool replaceInPlace(const SaveTarget& target) {
     static char earlier[kMaxSaveBytes];
     struct stat info;
