@@ -34,8 +34,8 @@ status=0
 ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=32 \
   bash -c "$cap exec \"\$0\"" "$tulka" </dev/null >"$work/out" 2>"$work/err" || status=$?
 [ "$status" = 1 ] || fail "short of memory: exit status $status"
-[ "$(cat "$work/err")" = "tulka: cannot allocate 64 MiB for the table" ] ||
-  fail "short of memory: said '$(cat "$work/err")'"
+said=$(grep -Ev '^==[0-9]+==' "$work/err")  # but the sanitizer's own warning
+[ "$said" = "tulka: cannot allocate 64 MiB for the table" ] || fail "short of memory: said '$said'"
 
 start_shell xterm-256color
 # A saved game of two moves: O grows to B2, X grows to B5.

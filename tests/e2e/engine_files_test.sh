@@ -38,6 +38,7 @@ ldd "$engine" | grep -q libasan && cap=
 out=$(ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=4096 \
   bash -c "$cap exec \"\$0\" think 1 --fast --hash 65536" "$engine" 2>&1)
 status=$?
+out=$(grep -Ev '^==[0-9]+==' <<<"$out")  # the sanitizer's own warning
 [ "$status" = 1 ] || fail "a huge table: exit status $status"
 [ "$out" = "tulka-engine: cannot allocate 65536 MiB for the table" ] || fail "a huge table: printed '$out'"
 
