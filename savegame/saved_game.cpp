@@ -55,7 +55,7 @@ void appendLineEnd() {
 }
 
 // Returns whether the text buffer reached the file; empties the buffer.
-bool writeTextBuffer(const SaveTarget& target) {
+bool writeTextBuffer(SaveTarget& target) {
     const bool written = writeSaveTarget(target, game.textBuffer, game.textLength);
     game.textLength = 0;
     return written;
@@ -63,7 +63,7 @@ bool writeTextBuffer(const SaveTarget& target) {
 
 // Returns whether the recorded line was written: the comment line already in the
 // text buffer, the empty line, then two numbered entries a line.
-bool writeGame(const SaveTarget& target) {
+bool writeGame(SaveTarget& target) {
     appendLineEnd();
     for (int slot = 0; slot < kMaxGameMoves && game.historyTo[slot] != 0; ++slot) {
         if (slot % 2 == 0) {
@@ -156,8 +156,12 @@ void loadGameFile(const char* name) {
         return;
     }
     game.displayUpdates = 1;
-    replayOpenSavedGame(fd);
-    game.unsavedMoves = 0;
+    if (replayOpenSavedGame(fd, reason)) {
+        game.unsavedMoves = 0;
+    } else {
+        game.displayUpdates = 0;
+        reportFileError(reason);
+    }
 }
 
 }  // namespace tulka

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "ai/fast_search.h"
@@ -42,17 +43,33 @@ bool parseNumber(const char* text, int low, int high, int& value) {
     return true;
 }
 
+// Returns the name as a message may show it: control characters and DEL escaped,
+// so that a name cannot drive the terminal the message is written to.
+std::string shownName(const char* name) {
+    std::string shown;
+    for (const char* p = name; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        char escaped[8];
+        if (c >= 32 && c != 127)
+            shown += static_cast<char>(c);
+        else if (c == 27 || c == '\n' || c == '\t')
+            shown += c == 27 ? "\\e" : c == '\n' ? "\\n" : "\\t";
+        else if (std::snprintf(escaped, sizeof escaped, "\\x%02x", c) > 0)
+            shown += escaped;
+    }
+    return shown;
+}
+
 // Sets up the start position and replays the saved game in the file onto it.
 bool setUpPosition(const char* path) {
     newGame();
     if (path == nullptr) return true;
     const char* reason = nullptr;
     const int fd = openSavedGame(path, reason);
-    if (fd < 0) {
-        std::fprintf(stderr, "tulka-engine: %s: %s\n", path, reason);
+    if (fd < 0 || !replayOpenSavedGame(fd, reason)) {
+        std::fprintf(stderr, "tulka-engine: %s: %s\n", shownName(path).c_str(), reason);
         return false;
     }
-    replayOpenSavedGame(fd);
     return true;
 }
 
@@ -122,7 +139,14 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    if (thinkSearch == SearchKind::game) reserveTranspositionTable(megabytes);
+    if (thinkSearch == SearchKind::game) {
+        try {
+            reserveTranspositionTable(megabytes);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "tulka-engine: cannot allocate %d MiB for the table\n", megabytes);
+            return 1;
+        }
+    }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     const long long us = timedThink(level);
     for (int k = 0; iterations && k < thinkIterationCount; ++k) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "ai/transposition_table.h"
 #include "engine/game_state.h"
 #include "savegame/kept_game.h"
 #include "ui/game.h"
@@ -68,6 +70,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tulka: no kept game to resume: %s\n", reason);
             return 1;
         }
+    }
+    // A save past the file size limit then fails with EFBIG, reported as any
+    // failed save, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The computer's table is taken before the terminal, so that a system short of
+    // memory gets a message rather than a game that aborts at the first think.
+    try {
+        tulka::reserveTranspositionTable(tulka::kDefaultHashMegabytes);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tulka: cannot allocate %d MiB for the table\n", tulka::kDefaultHashMegabytes);
+        return 1;
     }
     if (const char* problem = tulka::openTerminal()) {
         std::fprintf(stderr, "tulka: %s\n", problem);

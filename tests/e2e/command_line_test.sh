@@ -31,6 +31,18 @@ one --resume
 --resume --resume
 CASES
 
+# Short of memory for the computer's table, the game says so and does not start;
+# a sanitizer build, which cannot run with its address space capped, has its
+# allocator capped instead.
+cap='ulimit -v 40000;'
+ldd "$tulka" | grep -q libasan && cap=
+status=0
+ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=32 \
+  bash -c "$cap exec \"\$0\"" "$tulka" </dev/null >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "short of memory: exit status $status"
+said=$(grep -Ev '^==[0-9]+==' "$work/err")  # but the sanitizer's own warning
+[ "$said" = "tulka: cannot allocate 64 MiB for the table" ] || fail "short of memory: said '$said'"
+
 start_shell xterm-256color
 # A saved game of two moves: O grows to B2, X grows to B5.
 printf '; two moves\r\n\r\n    1    B2    2    B5\r\n' >"$work/two.tlk"

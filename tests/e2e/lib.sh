@@ -14,6 +14,24 @@ screen() { tm capture-pane -p -t t; }
 colours() { tm capture-pane -p -e -t t; }
 cursor() { tm display -p -t t '#{cursor_x} #{cursor_y}'; }
 keys() { tm send-keys -t t "$@"; }
+mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
+
+# Prints the bytes of a printf format and its arguments in hex, as send-keys -H takes them.
+hex_of() { printf "$@" | od -An -tx1 | tr -s ' \n' ' '; }
+
+# Sends the pane its input in parts, as a person's terminal does, from one tmux
+# client so that the gaps hold under load: the arguments are hex bytes
+# (from hex_of) and pauses (+120 for 120 ms), in order.
+send_timed() {
+  local part
+  for part in "$@"; do
+    if [ "${part#+}" != "$part" ]; then
+      sleep "$((${part#+} / 1000)).$(printf %03d $((${part#+} % 1000)))"
+    else
+      echo "send-keys -t t -H $part"
+    fi
+  done | tm -C attach -t t >/dev/null
+}
 run() { tm send-keys -t t -l "$*"; tm send-keys -t t Enter; }
 
 fail() {

@@ -1,7 +1,8 @@
 # Every way out of a running game gives the tty back in the modes it had:
 # Ctrl-C and SIGINT end the game as Esc does, also while the computer thinks;
 # SIGTERM and SIGHUP end it, and a crash restores the terminal and puts the
-# cursor on row 13, below the board, before the signal takes its course (SIGQUIT too).
+# cursor on row 13, below the board, and mouse reports off before the signal
+# takes its course (SIGQUIT too).
 # Ended at a save's comment prompt, the game leaves no file behind; the key
 # legend below the board goes in every case.
 source "$(dirname "$0")/lib.sh" || exit 1
@@ -32,6 +33,7 @@ while read -r how status; do
     *) kill -s "$how" "$(game_pid)" ;;
   esac
   expect_exit "$status"
+  [ "$(mouse_flags)" = "000" ] || fail "$how: the mouse mode was left on"
   [ -z "$(ls -A "$work/saves" 2>/dev/null)" ] || fail "$how: the save left $(ls -A "$work/saves")"
   screen | head -1 | grep -q 'TULKA 1\.5' || fail "$how: the board did not stay in view"
   screen | grep -Eq '^Keys|select, move' && fail "$how: the key legend stayed below the shell"

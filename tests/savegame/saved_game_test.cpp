@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -382,16 +384,67 @@ TEST_F(SavegameTest, WritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
         });
         EXPECT_EQ(beeps, c.beeps);
         const std::string bytes = readBytes(file);
-        if (c.escAtComment)
+        if (c.escAtComment || c.beeps != 0)
             EXPECT_EQ(bytes, earlier);
-        else if (c.beeps == 0)
+        else
             EXPECT_EQ(bytes.substr(0, 25) + " " + std::to_string(bytes.size()),
                       "; in place\r\n\r\n    1 A1-A3 " + std::to_string(8 + 6 + 24 * 150));
-        else
-            EXPECT_LE(bytes.size(), 1000u);
         EXPECT_EQ(modeOf(file), 0640u);
         EXPECT_EQ(fs::directory_iterator(dir / "ro")->path(), file);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ro"), fs::directory_iterator()), 1);
+    }
+}
+
+// On a full file system a save written in place that needs more room keeps
+// the earlier file byte for byte; one that needs less replaces it.
+TEST_F(SavegameTest, InPlaceSaveOnAFullFileSystemKeepsTheEarlierFile) {
+    const User user = unprivilegedUser();
+    if (geteuid() != 0 || user.uid < 0) GTEST_SKIP() << "only root can mount a small file system";
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (mount("tulka-test", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    openToOthers(dir);
+    openToOthers(small);
+    fs::create_directory(small / "ro");
+    const fs::path file = small / "ro/game.sav";
+    struct Case {
+        const char* what;
+        int earlierMoves;
+        int newMoves;
+        bool kept;
+    };
+    for (const Case& c : {Case{"longer game", 80, 400, true}, Case{"shorter game", 400, 80, false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(small / "filler");
+        fs::permissions(small / "ro", static_cast<fs::perms>(0755));
+        resetGame();
+        playShuttle(c.earlierMoves);
+        save(file, "earlier");
+        const std::string earlier = readBytes(file);
+        ASSERT_EQ(chown(file.c_str(), user.uid, user.gid), 0);
+        fs::permissions(small / "ro", static_cast<fs::perms>(0555));
+        {
+            std::ofstream filler(small / "filler", std::ios::binary);
+            const std::string block(512, 'f');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        resetGame();
+        playShuttle(c.newMoves);
+        save(dir / "new.sav", "new");
+        memory_console::reset();
+        const int beeps = runAs(user, [&] {
+            save(file, "new");
+            return memory_console::errorBeepCount();
+        });
+        EXPECT_EQ(readBytes(file), c.kept ? earlier : readBytes(dir / "new.sav"));
+        EXPECT_EQ(beeps, c.kept ? 2 : 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(small / "ro"), fs::directory_iterator()), 1);
     }
 }
 
@@ -546,7 +599,8 @@ TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
 }
 
 // Names that are not a regular file of a size a saved game can have, devices
-// and pipes that never end included: each one answered at once.
+// and pipes that never end included, and a file whose read fails: each one
+// answered at once.
 TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     fs::create_directory(dir / "sub");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -565,7 +619,8 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
                  {"/dev/zero", kNotSaved},
                  {"/dev/urandom", kNotSaved},
                  {(dir / "fifo").string(), kNotSaved},
-                 {(dir / "huge.sav").string(), kNotSaved}};
+                 {(dir / "huge.sav").string(), kNotSaved},
+                 {"/proc/self/mem", "Input/output error"}};
     for (const auto& [path, reason] : cases) {
         resetGame();
         playLine("B2 A4");
