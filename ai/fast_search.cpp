@@ -132,7 +132,7 @@ int firstMoveValue(int d, PositionKey childKey) {
     ++g.moveNumber;
     const TableEntry stored = probeTable(childKey, static_cast<std::uint8_t>(d - 1));
     OrderedMove ordered[kMaxMoves];
-    const int count = orderMoves(ordered, {stored.from, stored.to}, 1);
+    const int count = orderMoves(ordered, {stored.from, stored.to});
     std::stable_sort(ordered, ordered + count, ranksHigher);
     Move list[kMaxMoves];
     for (int i = 0; i < count; ++i) list[i] = ordered[i].move;

@@ -468,7 +468,7 @@ struct DepthOne {
         best = v;
         if (v > alpha) alpha = v;
         if (alpha < beta) return false;
-        noteCutoff(move, 1, ply);
+        noteCutoff(move, ply);
         return true;
     }
 
