@@ -303,6 +303,35 @@ struct UnmadeMove {
             (g.emptyMask & ~toBit) | kCellBit[move.from]};
 }
 
+// Returns the replier's enclosed pieces minus the mover's once the side to move has made
+// the move: filling the destination seals the pieces around it whose last open cell it
+// was, all of them the mover's once flipped, and itself when it has no open neighbour;
+// a jump's source, emptied, frees the enclosed pieces around it that are not next to the
+// destination, and itself.
+[[gnu::always_inline]] inline int enclosedMarginAfter(Move move) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const CellMask pieces = g.pieceMask[s] | g.pieceMask[o];
+    const CellMask open = kPlayableMask & ~pieces;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask around = kNeighbourMask[move.to];
+    CellMask sealed = 0;
+    for (CellMask m = around & ~open; m != 0; m &= m - 1)
+        sealed |= lowestIf(m, (neighboursOfLowest(m) & open) == toBit);
+    int own = g.enclosedCount[s] + ((around & open) == 0) + countCells(sealed);
+    int other = g.enclosedCount[o];
+    if (move.from != kNoSquare) {
+        const CellMask aroundFrom = kNeighbourMask[move.from];
+        CellMask freed = 0;
+        for (CellMask m = ((aroundFrom & ~around) | kCellBit[move.from]) & pieces; m != 0; m &= m - 1)
+            freed |= lowestIf(m, (neighboursOfLowest(m) & open) == 0);
+        own -= countCells(sealed & aroundFrom) + countCells(freed & g.pieceMask[s]);
+        other -= countCells(freed & g.pieceMask[o]);
+    }
+    return other - own;
+}
+
 // Returns the least value of a reply with that many flips, for the side that replies: from
 // its least margin, mobility and enclosed pieces once the move is made.
 template <bool WithEnclosed>
@@ -329,9 +358,9 @@ template <bool WithEnclosed>
     if (replierMoves <= ownMovesLossBound(false)) return false;
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
     const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
-    // A move gains at most its flips and seven enclosed pieces, a jump six more; a reply's
-    // grow loses none, its jump at most seven.
-    const int enclosed = WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] - flips - (jump ? 13 : 7) : 0;
+    // The enclosed pieces the move leaves are worked out exactly; a reply's grow loses none
+    // of the replier's, its jump at most seven.
+    const int enclosed = WithEnclosed ? enclosedMarginAfter(move) : 0;
     if ((emptyAfter & kCellBit[killer.to]) != 0) {
         const bool grow = killer.from == kNoSquare;
         const bool legal = grow ? (kNeighbourMask[killer.to] & otherAfter) != 0
