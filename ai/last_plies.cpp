@@ -545,7 +545,69 @@ struct DepthOne {
     }
 };
 
+// Returns the side's pieces that reach at least the given number of empty cells.
+[[gnu::always_inline]] inline CellMask piecesReaching(Side side, int cells) {
+    const GameState& g = game;
+    CellMask mobile = 0;
+    for (CellMask m = g.pieceMask[side]; m != 0; m &= m - 1)
+        mobile |= lowestIf(m, countCells((neighboursOfLowest(m) | ringOfLowest(m)) & g.emptyMask) >= cells);
+    return mobile;
+}
+
 }  // namespace
+
+[[gnu::target_clones("default", "popcnt")]] int ceilingTwoAboveLast(Move move, int limit,
+                                                                    CellMask& otherMobile) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask fromBit = kCellBit[move.from];
+    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
+    const CellMask own = (g.pieceMask[s] | flipped | toBit) & ~fromBit;
+    const CellMask other = g.pieceMask[o] & ~flipped;
+    const CellMask empty = (g.emptyMask & ~toBit) | fromBit;
+    // The reply: the other side's grow with the most flips, looked for where it flips
+    // something, next to the mover's pieces before the move or within two steps of its
+    // destination.
+    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
+    int replyFlips = -1;
+    CellMask replyCell = 0;
+    for (CellMask m = empty & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
+        const CellMask around = neighboursOfLowest(m);
+        const int flips = (around & other) != 0 ? countCells(around & own) : -1;
+        if (flips > replyFlips) {
+            replyFlips = flips;
+            replyCell = m & -m;
+        }
+    }
+    if (replyFlips < 0) return kInfinity;
+    // The mover's margin after both moves, and the most its last move can add.
+    const int margin = g.pieceCount[s] - g.pieceCount[o] + (move.from == kNoSquare) +
+                       2 * countCells(flipped) - 1 - 2 * replyFlips;
+    if (kPieceWeight * (margin + 1) + kLowTermMost > limit) return kInfinity;
+    const Square replyTo = lowestSquare(replyCell);
+    const CellMask replyFlipped = kNeighbourMask[replyTo] & own;
+    const CellMask ownLast = own & ~replyFlipped;
+    const CellMask otherLast = other | replyFlipped | replyCell;
+    const CellMask emptyLast = empty & ~replyCell;
+    // The last ply's moves flip only next to the other side: next to its pieces before the
+    // move, or within two steps of the reply's cell.
+    int lastFlips = 0;
+    for (CellMask m = emptyLast & (g.adjacentMask[o] | kNeighbourMask[replyTo] | kRingMask[replyTo]); m != 0;
+         m &= m - 1) {
+        const int reached = ((neighboursOfLowest(m) | ringOfLowest(m)) & ownLast) != 0;
+        lastFlips = std::max(lastFlips, reached * countCells(neighboursOfLowest(m) & otherLast));
+    }
+    // A won or finished game scores above the bound: the other side must keep a move through
+    // the reply and the last move, which fill two cells and flip at most six of its pieces.
+    if (g.moveCount[o] <= otherMovesLossBound(countCells(flipped)) + ownMovesLossBound(false) +
+                              otherMovesLossBound(lastFlips)) {
+        if (otherMobile == ~CellMask{0}) otherMobile = piecesReaching(o, 4);
+        if (countCells(otherMobile & ~flipped) < 7) return kInfinity;
+    }
+    return kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost;
+}
 
 // The last two plies in each phase, built also for processors with popcount.
 [[TULKA_HOT_NODE]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {

@@ -39,9 +39,22 @@ struct TableNode {
     Move bestMove{kNoSquare, kNoSquare};
     int searched = 0;
 
-    // Returns whether the node is done with the move searched: a cut-off or a stop.
+    // The other side's pieces with room to move, for the bounds two plies above the last.
+    CellMask otherMobile = ~CellMask{0};
+
+    // Returns whether the node is done with the move searched: a cut-off or a stop. Two
+    // plies above the last in phase 0, a move that the bounds fail low is not made.
     bool doneAfter(Move move) {
         GameState& g = game;
+        if (d == 2 && !g.phaseFlag)
+            if (const int ceiling = ceilingTwoAboveLast(move, alpha, otherMobile); ceiling <= alpha) {
+                ++self.nodes;
+                if (ceiling > best) {
+                    best = ceiling;
+                    bestMove = move;
+                }
+                return false;
+            }
         g.currentFrom = move.from;
         g.currentTo = move.to;
         const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
