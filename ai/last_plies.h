@@ -17,10 +17,10 @@ int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply);
 int depthOneNodeWithEnclosed(int alpha, int beta, int ply);
 
 // Returns the most, for the side to move, its move can score at a node two plies above the
-// last in phase 0, bounded without making it: the other side's reply with the most flips,
-// then the most the last ply's moves flip; kInfinity where that cannot reach the limit or
-// where no reply bounds it or a won or finished game may score more. otherMobile (all bits
-// until then) keeps the other side's pieces with room to move, worked out once per node.
+// last where enclosed pieces count in the low term or not at all, bounded without making it: the other side's
+// reply with the most flips, then the most the last ply's moves flip; kInfinity where that cannot reach the
+// limit or where no reply bounds it or a won or finished game may score more. otherMobile (all bits until
+// then) keeps the other side's pieces with room to move, worked out once per node.
 int ceilingTwoAboveLast(Move move, int limit, CellMask& otherMobile);
 
 }  // namespace tulka::fast

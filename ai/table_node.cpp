@@ -43,10 +43,11 @@ struct TableNode {
     CellMask otherMobile = ~CellMask{0};
 
     // Returns whether the node is done with the move searched: a cut-off or a stop. Two
-    // plies above the last in phase 0, a move that the bounds fail low is not made.
+    // plies above the last, where enclosed pieces count in the low term or not at all, a
+    // move that the bounds fail low is not made.
     bool doneAfter(Move move) {
         GameState& g = game;
-        if (d == 2 && !g.phaseFlag)
+        if (d == 2 && (!g.phaseFlag || g.variantFlag))
             if (const int ceiling = ceilingTwoAboveLast(move, alpha, otherMobile); ceiling <= alpha) {
                 ++self.nodes;
                 if (ceiling > best) {

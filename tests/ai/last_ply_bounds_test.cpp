@@ -81,10 +81,11 @@ int exactValue(int d) {
 
 TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
     int bounded = 0;
-    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 80; ++seed) {
         setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
-        game.phaseFlag = 0;
-        game.variantFlag = seed % 2;
+        // Enclosed pieces count in the low term or not at all.
+        game.phaseFlag = seed % 4 == 0;
+        game.variantFlag = game.phaseFlag || seed % 2 == 0;
         for (const Move& move : boardMoves(game.sideToMove)) {
             CellMask otherMobile = ~CellMask{0};
             const int ceiling = fast::ceilingTwoAboveLast({move.from, move.to}, fast::kInfinity, otherMobile);
