@@ -545,6 +545,53 @@ struct DepthOne {
     }
 };
 
+// Adds one to the counts, kept in bit planes, of the cells of the mask.
+[[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
+    for (CellMask& plane : count) {
+        const CellMask carry = plane & cells;
+        plane ^= cells;
+        cells = carry;
+    }
+}
+
+// Takes one from the counts, kept in bit planes, of the cells of the mask.
+[[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
+    for (CellMask& plane : count) {
+        const CellMask borrow = ~plane & cells;
+        plane ^= cells;
+        cells = borrow;
+    }
+}
+
+// Returns the most a last move of the side with the pieces own, against other, raises its
+// margin with its enclosed pieces less the other side's: its grow, two per flip and the
+// pieces it seals, which have its cell as their only open one, and for a jump also the
+// other side's enclosed pieces that its source, emptied, frees. openCount holds the open
+// neighbours of every cell.
+[[gnu::always_inline]] inline int lastMoveGain(CellMask own, CellMask other, CellMask empty,
+                                               const CellMask (&openCount)[3]) {
+    const CellMask open = kPlayableMask & ~(own | other);
+    const CellMask touchesOpen = openCount[0] | openCount[1] | openCount[2];
+    const CellMask singleOpen = (own | other) & openCount[0] & ~openCount[1] & ~openCount[2];
+    const CellMask otherEnclosed = other & ~touchesOpen;
+    // A jump frees at most the most enclosed pieces of the other side next to one of its pieces.
+    CellMask nextToEnclosed = 0;
+    for (CellMask m = otherEnclosed; m != 0; m &= m - 1) nextToEnclosed |= neighboursOfLowest(m);
+    int freed = 0;
+    for (CellMask m = own & nextToEnclosed; m != 0; m &= m - 1)
+        freed = std::max(freed, countCells(neighboursOfLowest(m) & otherEnclosed));
+    int gain = 0;
+    for (CellMask m = empty; m != 0; m &= m - 1) {
+        const CellMask around = neighboursOfLowest(m);
+        const int flips =
+            2 * countCells(around & other) + countCells(around & singleOpen) + ((around & open) == 0);
+        const int grow = (around & own) != 0 ? flips + 1 : -kInfinity;
+        const int jump = (ringOfLowest(m) & own) != 0 ? flips + freed : -kInfinity;
+        gain = std::max({gain, grow, jump});
+    }
+    return gain;
+}
+
 // Returns the side's pieces that reach at least the given number of empty cells.
 [[gnu::always_inline]] inline CellMask piecesReaching(Side side, int cells) {
     const GameState& g = game;
@@ -557,7 +604,7 @@ struct DepthOne {
 }  // namespace
 
 [[gnu::target_clones("default", "popcnt")]] int ceilingTwoAboveLast(Move move, int limit,
-                                                                    CellMask& otherMobile) {
+                                                                    TwoAboveLast& node) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
@@ -582,9 +629,12 @@ struct DepthOne {
         }
     }
     if (replyFlips < 0) return kInfinity;
-    // The mover's margin after both moves, and the most its last move can add.
+    // The mover's margin after both moves, with its enclosed pieces less the other side's
+    // where they count in the high term: the reply only seals the other side's.
+    const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
     const int margin = g.pieceCount[s] - g.pieceCount[o] + (move.from == kNoSquare) +
-                       2 * countCells(flipped) - 1 - 2 * replyFlips;
+                       2 * countCells(flipped) - 1 - 2 * replyFlips -
+                       (enclosedInHigh ? enclosedMarginAfter(move) : 0);
     if (kPieceWeight * (margin + 1) + kLowTermMost > limit) return kInfinity;
     const Square replyTo = lowestSquare(replyCell);
     const CellMask replyFlipped = kNeighbourMask[replyTo] & own;
@@ -599,14 +649,29 @@ struct DepthOne {
         const int reached = ((neighboursOfLowest(m) | ringOfLowest(m)) & ownLast) != 0;
         lastFlips = std::max(lastFlips, reached * countCells(neighboursOfLowest(m) & otherLast));
     }
+    // Where enclosed pieces count in the high term, the pieces a last move seals add to this.
+    if (kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost > limit) return kInfinity;
     // A won or finished game scores above the bound: the other side must keep a move through
     // the reply and the last move, which fill two cells and flip at most six of its pieces.
     if (g.moveCount[o] <= otherMovesLossBound(countCells(flipped)) + ownMovesLossBound(false) +
                               otherMovesLossBound(lastFlips)) {
-        if (otherMobile == ~CellMask{0}) otherMobile = piecesReaching(o, 4);
-        if (countCells(otherMobile & ~flipped) < 7) return kInfinity;
+        if (!node.mobileReady) {
+            node.otherMobile = piecesReaching(o, 4);
+            node.mobileReady = true;
+        }
+        if (countCells(node.otherMobile & ~flipped) < 7) return kInfinity;
     }
-    return kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost;
+    if (!enclosedInHigh) return kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost;
+    if (!node.openReady) {
+        for (CellMask m = kPlayableMask & ~(g.pieceMask[s] | g.pieceMask[o]); m != 0; m &= m - 1)
+            countUp(node.openCount, neighboursOfLowest(m));
+        node.openReady = true;
+    }
+    CellMask openCount[3] = {node.openCount[0], node.openCount[1], node.openCount[2]};
+    countDown(openCount, kNeighbourMask[move.to]);
+    countUp(openCount, kNeighbourMask[move.from]);
+    countDown(openCount, kNeighbourMask[replyTo]);
+    return kPieceWeight * (margin + lastMoveGain(ownLast, otherLast, emptyLast, openCount)) + kLowTermMost;
 }
 
 // The last two plies in each phase, built also for processors with popcount.

@@ -16,11 +16,18 @@ int lastPlyNodeWithEnclosed(int alpha, int beta, int ply);
 int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply);
 int depthOneNodeWithEnclosed(int alpha, int beta, int ply);
 
+// What the bounds two plies above the last keep of their node, worked out when first needed.
+struct TwoAboveLast {
+    CellMask otherMobile = 0;  // the other side's pieces with room to move
+    bool mobileReady = false;
+    CellMask openCount[3] = {};  // the open neighbours of every cell, in bit planes
+    bool openReady = false;
+};
+
 // Returns the most, for the side to move, its move can score at a node two plies above the
-// last where enclosed pieces count in the low term or not at all, bounded without making it: the other side's
-// reply with the most flips, then the most the last ply's moves flip; kInfinity where that cannot reach the
-// limit or where no reply bounds it or a won or finished game may score more. otherMobile (all bits until
-// then) keeps the other side's pieces with room to move, worked out once per node.
-int ceilingTwoAboveLast(Move move, int limit, CellMask& otherMobile);
+// last, bounded without making it: the other side's reply with the most flips, then the
+// most a last move can gain; kInfinity where that cannot reach the limit or where no reply
+// bounds it or a won or finished game may score more.
+int ceilingTwoAboveLast(Move move, int limit, TwoAboveLast& node);
 
 }  // namespace tulka::fast

@@ -39,16 +39,14 @@ struct TableNode {
     Move bestMove{kNoSquare, kNoSquare};
     int searched = 0;
 
-    // The other side's pieces with room to move, for the bounds two plies above the last.
-    CellMask otherMobile = ~CellMask{0};
+    TwoAboveLast twoAboveLast{};
 
     // Returns whether the node is done with the move searched: a cut-off or a stop. Two
-    // plies above the last, where enclosed pieces count in the low term or not at all, a
-    // move that the bounds fail low is not made.
+    // plies above the last, a move that the bounds fail low is not made.
     bool doneAfter(Move move) {
         GameState& g = game;
-        if (d == 2 && (!g.phaseFlag || g.variantFlag))
-            if (const int ceiling = ceilingTwoAboveLast(move, alpha, otherMobile); ceiling <= alpha) {
+        if (d == 2)
+            if (const int ceiling = ceilingTwoAboveLast(move, alpha, twoAboveLast); ceiling <= alpha) {
                 ++self.nodes;
                 if (ceiling > best) {
                     best = ceiling;

@@ -83,12 +83,11 @@ TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
     int bounded = 0;
     for (std::uint32_t seed = 1; seed <= 80; ++seed) {
         setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
-        // Enclosed pieces count in the low term or not at all.
-        game.phaseFlag = seed % 4 == 0;
-        game.variantFlag = game.phaseFlag || seed % 2 == 0;
+        game.phaseFlag = seed % 4 < 2;
+        game.variantFlag = seed % 2;
         for (const Move& move : boardMoves(game.sideToMove)) {
-            CellMask otherMobile = ~CellMask{0};
-            const int ceiling = fast::ceilingTwoAboveLast({move.from, move.to}, fast::kInfinity, otherMobile);
+            fast::TwoAboveLast node;
+            const int ceiling = fast::ceilingTwoAboveLast({move.from, move.to}, fast::kInfinity, node);
             if (ceiling == fast::kInfinity) continue;
             EXPECT_GE(ceiling, valueOfMove(move, 2))
                 << "seed " << seed << " move " << int(move.from) << "-" << int(move.to);
