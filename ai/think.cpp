@@ -122,7 +122,7 @@ void think(std::uint8_t levels) {
     syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
-    if (thinkSearch == SearchKind::game) beginFastThink(levels);
+    if (thinkSearch == SearchKind::game) beginFastThink();
     deepen(levels);
     if (thinkSearch == SearchKind::game) endFastThink();
     restoreSearchSlots(slots);
