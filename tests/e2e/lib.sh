@@ -14,6 +14,17 @@ screen() { tm capture-pane -p -t t; }
 colours() { tm capture-pane -p -e -t t; }
 cursor() { tm display -p -t t '#{cursor_x} #{cursor_y}'; }
 keys() { tm send-keys -t t "$@"; }
+# Sends bytes given in hex one at a time, GAP seconds apart, in one tmux command:
+# the server times the gaps, so a loaded machine cannot stretch them.
+keys_spaced() {
+  local gap=$1 byte args=()
+  shift
+  for byte in "$@"; do
+    [ ${#args[@]} -eq 0 ] || args+=(';' run-shell -d "$gap" ';')
+    args+=(send-keys -t t -H "$byte")
+  done
+  tm "${args[@]}"
+}
 run() { tm send-keys -t t -l "$*"; tm send-keys -t t Enter; }
 
 fail() {
