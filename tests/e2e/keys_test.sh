@@ -39,8 +39,6 @@ press() {
   fi
 }
 
-bells() { cat "$work/bells" 2>/dev/null | wc -l; }
-
 # Waits for the bell that a rejected key rings.
 expect_beep() {
   local i
@@ -86,7 +84,7 @@ terms=("${@:3}")
 for term in "${terms[@]}"; do
   load_sequences "$term"
   start_shell "$term"
-  tm set-hook -g alert-bell "run-shell 'echo >>$work/bells'"
+  count_bells
   start_game
   # A key, what it is checked by, and the value expected there afterwards. A key
   # checked by "-" must ring no bell, which is checked once a later key's check

@@ -10,12 +10,15 @@ mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mou
 
 start_shell xterm-256color
 start_game
+count_bells
 [ "$(mouse_flags)" != "000" ] || fail "the game did not ask for mouse reports"
 before=$(screen)
 click 50 20   # below the panel
 click 20 6    # beside E9
-sleep 0.3
+keys x        # a refused key: its bell shows that the clicks before it were read
+wait_until "the bell of the refused key" eval '[ "$(bells)" -gt 0 ]'
 [ "$(screen)" = "$before" ] || fail "a click off the board changed the screen"
+[ "$(bells)" = 1 ] || fail "a click off the board rang the bell"
 click 6 2     # the O piece at A1
 wait_for '^                         A1 A1$'
 click 7 3     # B2, next to it
@@ -28,8 +31,7 @@ wait_for 'Stopped'
 [ "$(mouse_flags)" = "000" ] || fail "the mouse mode stayed on while suspended"
 run "clear; fg"
 wait_for 'TULKA 1\.5'
-sleep 0.3
-[ "$(mouse_flags)" != "000" ] || fail "the mouse mode did not come back after fg"
+wait_until "the mouse mode to come back after fg" eval '[ "$(mouse_flags)" != 000 ]'
 keys Escape
 expect_exit 0
 [ "$(mouse_flags)" = "000" ] || fail "the mouse mode was left on"
