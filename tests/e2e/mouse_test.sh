@@ -12,13 +12,20 @@ start_shell xterm-256color
 start_game
 count_bells
 [ "$(mouse_flags)" != "000" ] || fail "the game did not ask for mouse reports"
+# The bell of a refused key shows that the game has read everything sent before
+# it: first that the start screen is complete, then that the clicks were read;
+# the cursor's brackets, taken away while a key is read, come back after the bell.
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" = 1 ]'
+wait_for '^ x \. \. \.\(\.\)\.'
+wait_for '^ +E5$'
 before=$(screen)
 click 50 20   # below the panel
 click 20 6    # beside E9
-keys x        # a refused key: its bell shows that the clicks before it were read
-wait_until "the bell of the refused key" eval '[ "$(bells)" -gt 0 ]'
-[ "$(screen)" = "$before" ] || fail "a click off the board changed the screen"
-[ "$(bells)" = 1 ] || fail "a click off the board rang the bell"
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" -gt 1 ]'
+wait_until "the screen before the clicks off the board" screen_is "$before"
+[ "$(bells)" = 2 ] || fail "a click off the board rang the bell"
 click 6 2     # the O piece at A1
 wait_for '^                         A1 A1$'
 click 7 3     # B2, next to it
