@@ -187,6 +187,26 @@ TEST_F(SavegameTest, LongestGameLoadsBackWhole) {
     EXPECT_EQ(recordedSlots(), saved);
 }
 
+// An end request stops the reading between blocks: asked before the first, the load
+// replays nothing; asked after it, the moves of the first block only.
+TEST_F(SavegameTest, EndRequestStopsTheLoadBetweenBlocks) {
+    playShuttle(kMaxGameMoves);
+    const std::vector<Slot> saved = recordedSlots();
+    save(dir / "longest.sav", "999 moves");
+    const std::string bytes = readBytes(dir / "longest.sav");
+    ASSERT_GT(bytes.size(), 2 * 4096u);
+    for (std::uint64_t checks : {0, 1}) {
+        resetGame();
+        memory_console::requestEndAfter(checks);
+        load(dir / "longest.sav");
+        // After the 15 bytes of "; 999 moves" and the empty line, each 24-byte line holds two moves.
+        const std::uint16_t moves = checks == 0 ? 0 : static_cast<std::uint16_t>((4096 - 15) / 24 * 2);
+        EXPECT_EQ(game.moveNumber, moves) << checks;
+        EXPECT_EQ(recordedSlots(), std::vector<Slot>(saved.begin(), saved.begin() + moves)) << checks;
+        EXPECT_TRUE(countersMatchBoard());
+    }
+}
+
 TEST_F(SavegameTest, TakenBackMovesAreSavedAndLoadPutsTheGameAtTheEnd) {
     playLine("B2 A4 A1-A3 B5 A2");
     for (int i = 0; i < 3; ++i) takeBackMove();
