@@ -4,7 +4,6 @@
 # cursor on row 13, below the board, before the signal takes its course (SIGQUIT too).
 # Ended at a save's comment prompt, the game leaves no file behind.
 source "$(dirname "$0")/lib.sh" || exit 1
-middle=$(realpath "$(dirname "$0")/../fixtures/middle.sav")
 
 # How the game is ended and the exit status the shell then sees; the board
 # stays in view above the shell in every case.
@@ -19,12 +18,9 @@ while read -r how status; do
     wait_for '^  Enter a comment line for the game'
     how=${how#comment-}
   elif [ "${how#thinking-}" != "$how" ]; then
-    keys F3  # a middle game, which takes seconds to think at level 9
-    wait_for 'Enter the pathname'
-    keys -l "$middle"
-    keys Enter
-    wait_for ' 20 E1-G3'
-    keys 9 Space  # the computer plays O at level 9
+    keys 1 Space  # O at level 1 moves at once; then X at level 9: the computer
+    wait_for '^     o . . . x         1 '  # plays both sides and never waits for a key
+    keys 9 Space
     wait_thinking
     how=${how#thinking-}
   fi
