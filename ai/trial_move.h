@@ -115,22 +115,6 @@ class TrialMove {
     MaskState saved_;
 };
 
-// Returns the key after the current move of the side to move, from the key before it. It is
-// worked out before the move is made, so the child's table bucket can be fetched meanwhile.
-inline PositionKey keyAfterMove(PositionKey key) {
-    const GameState& g = game;
-    const Side s = g.sideToMove;
-    key ^= kXToMoveKey;
-    if (g.currentTo == kPassSquare) return key;
-    key ^= kPieceKey[s][g.currentTo];
-    if (g.currentFrom != kNoSquare) key ^= kPieceKey[s][g.currentFrom];
-    for (CellMask m = kNeighbourMask[g.currentTo] & g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const Square flipped = lowestSquare(m);
-        key ^= kPieceKey[kO][flipped] ^ kPieceKey[kX][flipped];
-    }
-    return key;
-}
-
 // Returns the key of the position the current move leaves at a node of depth d, its table
 // bucket on its way to the cache; 0 when the child keeps no entries (the last two plies).
 inline PositionKey childKeyOf(int d, PositionKey key) {

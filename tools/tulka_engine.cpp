@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/moves.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
+#include "tools/bench_agreement.h"
 #include "tools/bench_positions.h"
 
 namespace {
@@ -162,23 +164,44 @@ int runThink(int argc, char** argv) {
     return 0;
 }
 
+// Returns the nodes of the game's search on one thread over the bench positions at levels 7
+// to 9, each from an empty table. Its move-ordering tables carry over from think to think, so
+// the total repeats only when no think on more threads ran before it in the process.
+std::uint64_t oneThreadFastNodes() {
+    thinkSearch = SearchKind::game;
+    setSearchThreads(1);
+    std::uint64_t nodes = 0;
+    for (const BenchPosition& position : kBenchPositions) {
+        for (int level = 7; level <= 9; ++level) {
+            setUpBenchPosition(position);
+            clearTable();
+            timedThink(level);
+            nodes += thinkNodes();
+        }
+    }
+    return nodes;
+}
+
 // Prints one line per bench position and level: the reference search (up to level 8) and
-// the game's search with 1, 2 and 4 threads, each from an empty table, and whether they agree.
+// the game's search with 1, 2 and 4 threads, each from an empty table, and whether they agree;
+// then the game's search's node total on one thread, which is the same on every run.
 int runFastBench() {
     constexpr int kThreadCounts[] = {1, 2, 4};
     bool agree = true;
+    const std::uint64_t oneThreadNodes = oneThreadFastNodes();
     for (const BenchPosition& position : kBenchPositions) {
         for (int level = 7; level <= 9; ++level) {
             setUpBenchPosition(position);
             std::printf("%-8s level %d", position.name, level);
-            Square from = 0, to = 0;
-            Score score = 0;
+            BenchResult results[1 + std::size(kThreadCounts)];
+            std::size_t count = 0;
             if (level <= 8) {
                 thinkSearch = SearchKind::reference;
                 const long long us = timedThink(level);
-                from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
-                std::printf(" move %s score %04X | reference nodes %llu ms %lld", moveText(from, to).c_str(),
-                            thinkScoreForO(), static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
+                std::printf(" move %s score %04X | reference nodes %llu ms %lld",
+                            moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
+                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
             thinkSearch = SearchKind::game;
             for (int threads : kThreadCounts) {
@@ -186,18 +209,19 @@ int runFastBench() {
                 setSearchThreads(threads);
                 clearTable();
                 const long long us = timedThink(level);
-                if (level > 8 && threads == 1) {
-                    from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
-                    std::printf(" move %s score %04X", moveText(from, to).c_str(), thinkScoreForO());
-                }
-                agree = agree && from == game.currentFrom && to == game.currentTo && score == game.thinkScore;
+                if (level > 8 && threads == 1)
+                    std::printf(" move %s score %04X", moveText(game.currentFrom, game.currentTo).c_str(),
+                                thinkScoreForO());
+                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
                             static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
+            agree = benchLineAgrees(std::span(results, count)) && agree;
             std::printf("\n");
             std::fflush(stdout);
         }
     }
+    std::printf("bench --fast: threads 1 nodes %llu\n", static_cast<unsigned long long>(oneThreadNodes));
     std::printf("bench --fast: %s\n", agree ? "same moves and scores" : "MOVES OR SCORES DIFFER");
     return agree ? 0 : 1;
 }

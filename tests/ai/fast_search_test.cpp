@@ -46,6 +46,7 @@ void expectSameIterations(int level) {
     ASSERT_EQ(want.size(), static_cast<std::size_t>(level));
     for (int threads : {1, 3}) {
         const std::vector<Iteration> got = iterationsOf(SearchKind::game, level, threads, position);
+        ASSERT_EQ(got.size(), want.size()) << "threads " << threads;
         for (int k = 0; k < level; ++k)
             EXPECT_EQ(got[k], want[k]) << "iteration " << k + 1 << " threads " << threads;
     }

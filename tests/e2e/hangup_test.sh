@@ -17,7 +17,7 @@ while read -r ignore_hangup players; do
     keys 1 Space  # O at level 1 moves at once; then X at level 9, thinking long
     wait_for '^     o . . . x         1 '
     keys 9 Space
-    sleep 0.5
+    wait_thinking
   fi
   pid=$(game_pid)
   tm kill-server

@@ -35,12 +35,22 @@ wait_move() {
 
 start_shell xterm-256color
 start_game
+count_bells
 [ "$(mouse_flags)" != "000" ] || fail "the game did not ask for mouse reports"
+# The bell of a refused key shows that the game has read everything sent before
+# it: first that the start screen is complete, then that the clicks were read;
+# the cursor's brackets, taken away while a key is read, come back after the bell.
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" = 1 ]'
+wait_for '^ x \. \. \.\(\.\)\.'
+wait_for '^ +E5$'
 before=$(screen)
 click 50 20   # below the panel
 click 20 6    # beside E9
-sleep 0.3
-[ "$(screen)" = "$before" ] || fail "a click off the board changed the screen"
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" -gt 1 ]'
+wait_until "the screen before the clicks off the board" screen_is "$before"
+[ "$(bells)" = 2 ] || fail "a click off the board rang the bell"
 click 6 2     # the O piece at A1
 wait_for '^                         A1 A1$'
 click 7 3     # B2, next to it
@@ -53,8 +63,7 @@ wait_for 'Stopped'
 [ "$(mouse_flags)" = "000" ] || fail "the mouse mode stayed on while suspended"
 run "clear; fg"
 wait_for 'TULKA 1\.5'
-sleep 0.3
-[ "$(mouse_flags)" != "000" ] || fail "the mouse mode did not come back after fg"
+wait_until "the mouse mode to come back after fg" eval '[ "$(mouse_flags)" != 000 ]'
 keys Escape
 expect_exit 0
 [ "$(mouse_flags)" = "000" ] || fail "the mouse mode was left on"

@@ -13,11 +13,11 @@ wait_for '^ +Tulka needs 80x13,$'
 wait_for '^ +this window is 60x12$'
 wait_for '^ +Esc ends the game$'
 keys Enter Down x Enter
-sleep 0.3
+tm resize-window -t t -x 70 -y 12  # drawn once the game has read the keys before it
+wait_for '^ +this window is 70x12$'
 tm resize-window -t t -x 80 -y 25
 wait_for 'TULKA 1\.5'
-sleep 0.3
-[ "$(screen)" = "$before" ] || fail "the screen after the resize differs"
+wait_until "the screen before the resize" screen_is "$before"
 pieces_coloured || fail "after the resize the pieces lost their colours"
 [ "$(cursor)" = "$before_cursor" ] || fail "the cursor moved from $before_cursor"
 tm resize-window -t t -x 70 -y 25

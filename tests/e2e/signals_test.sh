@@ -24,8 +24,10 @@ while read -r how status; do
     wait_for '^Keys \(F1'
     how=${how#legend-}
   elif [ "${how#thinking-}" != "$how" ]; then
-    keys 9 Space  # the computer plays O at level 9
-    sleep 0.5
+    keys 1 Space  # O at level 1 moves at once; then X at level 9: the computer
+    wait_for '^     o . . . x         1 '  # plays both sides and never waits for a key
+    keys 9 Space
+    wait_thinking
     how=${how#thinking-}
   fi
   case $how in

@@ -16,8 +16,7 @@ for how in C-z TSTP; do
   cmp -s "$work/before" "$work/suspended" || fail "$how: the tty modes were not restored while suspended"
   run "clear; fg"
   wait_for 'TULKA 1\.5'
-  sleep 0.3
-  [ "$(screen)" = "$before" ] || fail "$how: the screen after fg differs"
+  wait_until "$how: the screen before the suspension" screen_is "$before"
   pieces_coloured || fail "$how: after fg the pieces lost their colours"
   [ "$(cursor)" = "$before_cursor" ] || fail "$how: the cursor moved from $before_cursor"
   keys Escape

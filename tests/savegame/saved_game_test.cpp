@@ -219,6 +219,25 @@ TEST_F(SavegameTest, LongestGameLoadsBackWhole) {
     EXPECT_EQ(recordedSlots(), saved);
 }
 
+// An end request stops the reading between blocks, asked before the first or
+// after it; the whole file is read before anything is replayed, so the current
+// game stays as it was.
+TEST_F(SavegameTest, EndRequestStopsTheLoadBetweenBlocks) {
+    playShuttle(kMaxGameMoves);
+    save(dir / "longest.sav", "999 moves");
+    ASSERT_GT(readBytes(dir / "longest.sav").size(), 2 * 4096u);
+    for (std::uint64_t checks : {0, 1}) {
+        resetGame();
+        playLine("B2 A4");
+        const std::vector<Slot> before = recordedSlots();
+        memory_console::requestEndAfter(checks);
+        load(dir / "longest.sav");
+        EXPECT_EQ(game.moveNumber, 2) << checks;
+        EXPECT_EQ(recordedSlots(), before) << checks;
+        EXPECT_TRUE(countersMatchBoard());
+    }
+}
+
 TEST_F(SavegameTest, TakenBackMovesAreSavedAndLoadPutsTheGameAtTheEnd) {
     playLine("B2 A4 A1-A3 B5 A2");
     for (int i = 0; i < 3; ++i) takeBackMove();
