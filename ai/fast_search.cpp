@@ -30,6 +30,8 @@ namespace {
 constexpr int kMaxThreads = 64;
 // How often the thread that runs think looks at the console while it waits for others.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
+// The first moves of a node one ply below the root, picked by rank as the table node does.
+constexpr int kPickedMoves = 3;
 
 constinit thread_local int threadIndex = 0;  // 0 for the thread that runs think
 PositionKey flagKey = 0;
@@ -73,7 +75,9 @@ struct SplitPoint {
 };
 
 // The root's moves of one iteration, shared out between the threads once the first has its
-// value. The best so far is the highest exact value, the earliest move on a tie.
+// value. The best so far is the highest exact value, the earliest move on a tie; the lead is
+// the highest value some move is known to reach, exact or a null window's fail-high, which
+// the other moves must beat.
 struct RootShare {
     std::mutex mutex;
     std::condition_variable wake;
@@ -89,6 +93,8 @@ struct RootShare {
     int searching = 0;  // threads searching a root move
     int best = 0;
     int bestIndex = 0;
+    int lead = 0;
+    int leadIndex = 0;
     std::atomic<bool>* threadStop[kMaxThreads] = {};
     SplitPoint splits[kMaxThreads];  // one for each thread, the owner
 };
@@ -133,29 +139,38 @@ void leaveSplit(SplitPoint& sp) {
     share.wake.notify_all();
 }
 
-// Returns the value of the current move at a node of depth d, with what the thread found for
-// it: a null window at alpha tells whether it beats alpha, a fail-high is tried again at the
-// higher alpha that other threads have meanwhile found (raised()), and only a move that beats
-// that is searched in the full window. valueOf(alpha, beta, childKey) values the move made.
+// What a fail-high of a move shared between threads comes to: the move leads, or another
+// move already reaches more and it is tried again at alpha.
+struct Lead {
+    bool leads;
+    int alpha;
+};
+
+// The value of a move shared between threads, exact when above alpha.
 struct SharedValue {
     int value;
-    int alpha;  // the value is exact when above it
+    int alpha;
 };
-template <class Raised, class ValueOf>
-SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Raised raised, ValueOf valueOf) {
+
+// Returns the value of the current move at a node whose other moves other threads search
+// meanwhile: a null window at alpha tells whether it beats alpha; a fail-high is published at
+// once as a bound the others must beat (publish(bound)), and is tried again at the higher
+// alpha another move reaches, so that only a move that leads is searched in the full window,
+// from just below its bound. valueOf(alpha, beta, childKey) values the move made.
+template <class Publish, class ValueOf>
+SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publish, ValueOf valueOf) {
     const PositionKey childKey = keyAfterMove(key);
     prefetchTable(childKey);
     const TrialMove trial;
     int v = valueOf(alpha, alpha + 1, childKey);
     while (v > alpha && v < beta && !stopping()) {
-        const int now = raised();
-        if (now >= beta) break;
-        if (now > alpha && v <= now) {
-            alpha = now;
+        const Lead lead = publish(v);
+        if (!lead.leads) {
+            alpha = lead.alpha;
             v = valueOf(alpha, alpha + 1, childKey);
             continue;
         }
-        alpha = std::max(alpha, now);
+        alpha = v - 1;
         v = valueOf(alpha, beta, childKey);
         break;
     }
@@ -167,9 +182,12 @@ SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Raised raised,
 void searchSplitReplies(SplitPoint& sp) {
     GameState& g = game;
     const int d = sp.depth;
-    auto raised = [&] {
+    // A reply that reaches more than alpha raises it: the node's value is at least that.
+    auto publish = [&](int bound) {
         std::lock_guard lock(share.mutex);
-        return sp.alpha;
+        if (bound <= sp.alpha) return Lead{false, sp.alpha};
+        sp.alpha = bound;
+        return Lead{true, bound};
     };
     auto valueOf = [&](int a, int b, PositionKey childKey) { return valueAfterMove(d, a, b, childKey, 1); };
     for (;;) {
@@ -182,7 +200,7 @@ void searchSplitReplies(SplitPoint& sp) {
         }
         g.currentFrom = sp.list[i].from;
         g.currentTo = sp.list[i].to;
-        const int v = sharedMoveValue(alpha, sp.beta, sp.key, raised, valueOf).value;
+        const int v = sharedMoveValue(alpha, sp.beta, sp.key, publish, valueOf).value;
         if (stopping()) return;
         std::lock_guard lock(share.mutex);
         if (v <= sp.best) continue;
@@ -208,7 +226,9 @@ int splitNode(int d, int alpha, int beta, PositionKey key) {
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
     OrderedMove ordered[kMaxMoves];
     const int count = orderMoves(ordered, {stored.from, stored.to}, 1);
-    std::stable_sort(ordered, ordered + count, ranksHigher);
+    // In the table node's order: its first moves picked by rank, the rest as generated.
+    for (int i = 0; i < std::min(count, kPickedMoves); ++i)
+        std::swap(ordered[i], *std::min_element(ordered + i, ordered + count, ranksHigher));
     g.currentFrom = ordered[0].move.from;
     g.currentTo = ordered[0].move.to;
     const PositionKey firstKey = childKeyOf(d, key);
@@ -279,16 +299,31 @@ SplitPoint* openSplit() {
 void searchRootMove(int i) {
     GameState& g = game;
     const int d = share.depth;
-    auto threshold = [i] {
+    // Returns whether the move leads with the value or bound: a move before the leader
+    // leads on a tie, one after it must beat it.
+    auto leads = [i](int v) { return v > share.lead || (v == share.lead && i < share.leadIndex); };
+    auto publish = [&](int bound) {
         std::lock_guard lock(share.mutex);
-        return i < share.bestIndex ? share.best - 1 : share.best;
+        if (!leads(bound)) return Lead{false, share.lead - (i < share.leadIndex)};
+        share.lead = bound;
+        share.leadIndex = i;
+        return Lead{true, bound};
     };
     auto valueOf = [d](int a, int b, PositionKey childKey) { return rootMoveValue(d, a, b, childKey); };
     g.currentFrom = share.list[i].from;
     g.currentTo = share.list[i].to;
-    const SharedValue found = sharedMoveValue(threshold(), kInfinity, share.key, threshold, valueOf);
+    int alpha;
+    {
+        std::lock_guard lock(share.mutex);
+        alpha = share.lead - (i < share.leadIndex);
+    }
+    const SharedValue found = sharedMoveValue(alpha, kInfinity, share.key, publish, valueOf);
     if (stopping() || found.value <= found.alpha) return;
     std::lock_guard lock(share.mutex);
+    if (leads(found.value)) {
+        share.lead = found.value;
+        share.leadIndex = i;
+    }
     if (found.value > share.best || (found.value == share.best && i < share.bestIndex)) {
         share.best = found.value;
         share.bestIndex = i;
@@ -382,8 +417,8 @@ int rootNode(int d, Move stored) {
         if (helpers.empty()) continue;
         {
             std::lock_guard lock(share.mutex);
-            share.best = best;
-            share.bestIndex = 0;
+            share.best = share.lead = best;
+            share.bestIndex = share.leadIndex = 0;
             share.next = 1;
             --share.searching;
         }
