@@ -57,11 +57,13 @@ int rootMoves(Move* list, Move stored) {
     return count;
 }
 
-// The replies of a root move, shared out once the first of them has not cut off: the thread
-// that searches the root move owns them, idle threads join in. Guarded by the share's mutex.
+// The moves of a node one or two plies below the root, shared out once the first of them has
+// not cut off: the thread that searches the node owns them, idle threads join in. Guarded
+// by the share's mutex.
 struct SplitPoint {
-    MaskState masks;  // the position the root move leaves
-    int depth = 0;    // of the node the replies are made at
+    MaskState masks;  // the position of the node
+    int ply = 0;
+    int depth = 0;    // of the node
     PositionKey key = 0;
     int count = 0;
     Move list[kMaxMoves];
@@ -177,9 +179,9 @@ SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publis
     return {v, alpha};
 }
 
-// Searches replies taken from the split point until none is left or one cuts off, on the
+// Searches moves taken from the split point until none is left or one cuts off, on the
 // position of the split point's node.
-void searchSplitReplies(SplitPoint& sp) {
+void searchSplitMoves(SplitPoint& sp) {
     GameState& g = game;
     const int d = sp.depth;
     // A reply that reaches more than alpha raises it: the node's value is at least that.
@@ -189,7 +191,7 @@ void searchSplitReplies(SplitPoint& sp) {
         sp.alpha = bound;
         return Lead{true, bound};
     };
-    auto valueOf = [&](int a, int b, PositionKey childKey) { return valueAfterMove(d, a, b, childKey, 1); };
+    auto valueOf = [&](int a, int b, PositionKey childKey) { return valueAfterMove(d, a, b, childKey, sp.ply); };
     for (;;) {
         int i, alpha;
         {
@@ -215,9 +217,12 @@ void searchSplitReplies(SplitPoint& sp) {
     }
 }
 
-// Returns the value of a node of depth d one ply below the root (fail-soft), as searchNode
-// would: its first move is searched alone, the others shared out with idle threads.
-int splitNode(int d, int alpha, int beta, PositionKey key) {
+int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply);
+
+// Returns the value of a node of depth d at the ply, one or two below the root (fail-soft),
+// as searchNode would: its first move is searched alone, the others shared out with idle
+// threads. One ply below the root, the node its first move leaves shares out its moves too.
+int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     GameState& g = game;
     if (mustStop()) return 0;
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
@@ -225,7 +230,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key) {
     if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
     OrderedMove ordered[kMaxMoves];
-    const int count = orderMoves(ordered, {stored.from, stored.to}, 1);
+    const int count = orderMoves(ordered, {stored.from, stored.to}, ply);
     // In the table node's order: its first moves picked by rank, the rest as generated.
     for (int i = 0; i < std::min(count, kPickedMoves); ++i)
         std::swap(ordered[i], *std::min_element(ordered + i, ordered + count, ranksHigher));
@@ -235,7 +240,8 @@ int splitNode(int d, int alpha, int beta, PositionKey key) {
     int best;
     {
         const TrialMove trial;
-        best = valueAfterMove(d, alpha, beta, firstKey, 1);
+        best = ply == 1 ? valueSharingMoves(d, alpha, beta, firstKey, ply)
+                        : valueAfterMove(d, alpha, beta, firstKey, ply);
     }
     Move bestMove = ordered[0].move;
     if (stopping()) return 0;
@@ -244,6 +250,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key) {
         {
             std::lock_guard lock(share.mutex);
             sp.masks = maskState();
+            sp.ply = ply;
             sp.depth = d;
             sp.key = key;
             sp.count = count - 1;
@@ -258,7 +265,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key) {
             sp.open = true;
         }
         share.wake.notify_all();
-        searchSplitReplies(sp);
+        searchSplitMoves(sp);
         std::unique_lock lock(share.mutex);
         sp.open = false;
         waitUntil(lock, [&] { return sp.members == bitOf(threadIndex); });
@@ -267,22 +274,22 @@ int splitNode(int d, int alpha, int beta, PositionKey key) {
         leaveSplit(sp);
     }
     if (stopping()) return 0;
-    if (best >= beta) noteCutoff(bestMove, d, 1);
+    if (best >= beta) noteCutoff(bestMove, d, ply);
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
     storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
                      bestMove.to});
     return best;
 }
 
-// Returns the value of the root move just made at depth d; with helpers, its replies are
-// shared out once the first has not cut off.
-int rootMoveValue(int d, int alpha, int beta, PositionKey childKey) {
+// Returns the value of the move just made at a node of depth d at the ply; with helpers,
+// the moves of the node it leaves are shared out once the first has not cut off.
+int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply) {
     GameState& g = game;
     if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
-        return valueAfterMove(d, alpha, beta, childKey, 0);
+        return valueAfterMove(d, alpha, beta, childKey, ply);
     g.sideToMove ^= 1;
     ++g.moveNumber;
-    const int v = -splitNode(d - 1, -beta, -alpha, childKey);
+    const int v = -splitNode(d - 1, -beta, -alpha, childKey, ply + 1);
     --g.moveNumber;
     g.sideToMove ^= 1;
     return v;
@@ -309,7 +316,7 @@ void searchRootMove(int i) {
         share.leadIndex = i;
         return Lead{true, bound};
     };
-    auto valueOf = [d](int a, int b, PositionKey childKey) { return rootMoveValue(d, a, b, childKey); };
+    auto valueOf = [d](int a, int b, PositionKey childKey) { return valueSharingMoves(d, a, b, childKey, 0); };
     g.currentFrom = share.list[i].from;
     g.currentTo = share.list[i].to;
     int alpha;
@@ -330,16 +337,16 @@ void searchRootMove(int i) {
     }
 }
 
-// Joins the split point: takes its replies on the position it holds, then goes back to the root.
+// Joins the split point: takes its moves on the position it holds, then goes back to the root.
 void joinSplit(SplitPoint& sp) {
     GameState& g = game;
     const MaskState root = maskState();
     setMaskState(sp.masks);
-    g.sideToMove ^= 1;
-    ++g.moveNumber;
-    searchSplitReplies(sp);
-    --g.moveNumber;
-    g.sideToMove ^= 1;
+    g.sideToMove ^= sp.ply & 1;
+    g.moveNumber += sp.ply;
+    searchSplitMoves(sp);
+    g.moveNumber -= sp.ply;
+    g.sideToMove ^= sp.ply & 1;
     setMaskState(root);
 }
 
@@ -405,7 +412,7 @@ int rootNode(int d, Move stored) {
         int v;
         {
             const TrialMove trial;
-            v = i == 0 ? rootMoveValue(d, -kInfinity, kInfinity, childKey)
+            v = i == 0 ? valueSharingMoves(d, -kInfinity, kInfinity, childKey, 0)
                        : valueAfterMove(d, best, best + 1, childKey, 0);
             if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
         }
