@@ -295,7 +295,7 @@ int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply)
     return v;
 }
 
-// Returns the split point with replies left that an idle thread can join, if any. Under the mutex.
+// Returns a split point with moves left that an idle thread can join, if any. Under the mutex.
 SplitPoint* openSplit() {
     for (SplitPoint& sp : share.splits)
         if (sp.open && !sp.cutoff && sp.next < sp.count) return &sp;
