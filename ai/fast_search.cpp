@@ -230,7 +230,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
     OrderedMove ordered[kMaxMoves];
-    const int count = orderMoves(ordered, {stored.from, stored.to}, ply);
+    const int count = orderMoves(ordered, {stored.from, stored.to});
     // In the table node's order: its first moves picked by rank, the rest as generated.
     for (int i = 0; i < std::min(count, kPickedMoves); ++i)
         std::swap(ordered[i], *std::min_element(ordered + i, ordered + count, ranksHigher));
@@ -274,7 +274,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
         leaveSplit(sp);
     }
     if (stopping()) return 0;
-    if (best >= beta) noteCutoff(bestMove, d, ply);
+    if (best >= beta) noteTableCutoff(bestMove, d);
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
     storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
                      bestMove.to});

@@ -303,6 +303,35 @@ struct UnmadeMove {
             (g.emptyMask & ~toBit) | kCellBit[move.from]};
 }
 
+// Returns the replier's enclosed pieces minus the mover's once the side to move has made
+// the move: filling the destination seals the pieces around it whose last open cell it
+// was, all of them the mover's once flipped, and itself when it has no open neighbour;
+// a jump's source, emptied, frees the enclosed pieces around it that are not next to the
+// destination, and itself.
+[[gnu::always_inline]] inline int enclosedMarginAfter(Move move) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const CellMask pieces = g.pieceMask[s] | g.pieceMask[o];
+    const CellMask open = kPlayableMask & ~pieces;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask around = kNeighbourMask[move.to];
+    CellMask sealed = 0;
+    for (CellMask m = around & ~open; m != 0; m &= m - 1)
+        sealed |= lowestIf(m, (neighboursOfLowest(m) & open) == toBit);
+    int own = g.enclosedCount[s] + ((around & open) == 0) + countCells(sealed);
+    int other = g.enclosedCount[o];
+    if (move.from != kNoSquare) {
+        const CellMask aroundFrom = kNeighbourMask[move.from];
+        CellMask freed = 0;
+        for (CellMask m = ((aroundFrom & ~around) | kCellBit[move.from]) & pieces; m != 0; m &= m - 1)
+            freed |= lowestIf(m, (neighboursOfLowest(m) & open) == 0);
+        own -= countCells(sealed & aroundFrom) + countCells(freed & g.pieceMask[s]);
+        other -= countCells(freed & g.pieceMask[o]);
+    }
+    return other - own;
+}
+
 // Returns the least value of a reply with that many flips, for the side that replies: from
 // its least margin, mobility and enclosed pieces once the move is made.
 template <bool WithEnclosed>
@@ -329,9 +358,9 @@ template <bool WithEnclosed>
     if (replierMoves <= ownMovesLossBound(false)) return false;
     const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
     const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
-    // A move gains at most its flips and seven enclosed pieces, a jump six more; a reply's
-    // grow loses none, its jump at most seven.
-    const int enclosed = WithEnclosed ? g.enclosedCount[o] - g.enclosedCount[s] - flips - (jump ? 13 : 7) : 0;
+    // The enclosed pieces the move leaves are worked out exactly; a reply's grow loses none
+    // of the replier's, its jump at most seven.
+    const int enclosed = WithEnclosed ? enclosedMarginAfter(move) : 0;
     if ((emptyAfter & kCellBit[killer.to]) != 0) {
         const bool grow = killer.from == kNoSquare;
         const bool legal = grow ? (kNeighbourMask[killer.to] & otherAfter) != 0
@@ -468,7 +497,7 @@ struct DepthOne {
         best = v;
         if (v > alpha) alpha = v;
         if (alpha < beta) return false;
-        noteCutoff(move, 1, ply);
+        noteCutoff(move, ply);
         return true;
     }
 
@@ -516,7 +545,69 @@ struct DepthOne {
     }
 };
 
+// Returns the side's pieces that reach at least the given number of empty cells.
+[[gnu::always_inline]] inline CellMask piecesReaching(Side side, int cells) {
+    const GameState& g = game;
+    CellMask mobile = 0;
+    for (CellMask m = g.pieceMask[side]; m != 0; m &= m - 1)
+        mobile |= lowestIf(m, countCells((neighboursOfLowest(m) | ringOfLowest(m)) & g.emptyMask) >= cells);
+    return mobile;
+}
+
 }  // namespace
+
+[[gnu::target_clones("default", "popcnt")]] int ceilingTwoAboveLast(Move move, int limit,
+                                                                    CellMask& otherMobile) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask fromBit = kCellBit[move.from];
+    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
+    const CellMask own = (g.pieceMask[s] | flipped | toBit) & ~fromBit;
+    const CellMask other = g.pieceMask[o] & ~flipped;
+    const CellMask empty = (g.emptyMask & ~toBit) | fromBit;
+    // The reply: the other side's grow with the most flips, looked for where it flips
+    // something, next to the mover's pieces before the move or within two steps of its
+    // destination.
+    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
+    int replyFlips = -1;
+    CellMask replyCell = 0;
+    for (CellMask m = empty & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
+        const CellMask around = neighboursOfLowest(m);
+        const int flips = (around & other) != 0 ? countCells(around & own) : -1;
+        if (flips > replyFlips) {
+            replyFlips = flips;
+            replyCell = m & -m;
+        }
+    }
+    if (replyFlips < 0) return kInfinity;
+    // The mover's margin after both moves, and the most its last move can add.
+    const int margin = g.pieceCount[s] - g.pieceCount[o] + (move.from == kNoSquare) +
+                       2 * countCells(flipped) - 1 - 2 * replyFlips;
+    if (kPieceWeight * (margin + 1) + kLowTermMost > limit) return kInfinity;
+    const Square replyTo = lowestSquare(replyCell);
+    const CellMask replyFlipped = kNeighbourMask[replyTo] & own;
+    const CellMask ownLast = own & ~replyFlipped;
+    const CellMask otherLast = other | replyFlipped | replyCell;
+    const CellMask emptyLast = empty & ~replyCell;
+    // The last ply's moves flip only next to the other side: next to its pieces before the
+    // move, or within two steps of the reply's cell.
+    int lastFlips = 0;
+    for (CellMask m = emptyLast & (g.adjacentMask[o] | kNeighbourMask[replyTo] | kRingMask[replyTo]); m != 0;
+         m &= m - 1) {
+        const int reached = ((neighboursOfLowest(m) | ringOfLowest(m)) & ownLast) != 0;
+        lastFlips = std::max(lastFlips, reached * countCells(neighboursOfLowest(m) & otherLast));
+    }
+    // A won or finished game scores above the bound: the other side must keep a move through
+    // the reply and the last move, which fill two cells and flip at most six of its pieces.
+    if (g.moveCount[o] <= otherMovesLossBound(countCells(flipped)) + ownMovesLossBound(false) +
+                              otherMovesLossBound(lastFlips)) {
+        if (otherMobile == ~CellMask{0}) otherMobile = piecesReaching(o, 4);
+        if (countCells(otherMobile & ~flipped) < 7) return kInfinity;
+    }
+    return kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost;
+}
 
 // The last two plies in each phase, built also for processors with popcount.
 [[TULKA_HOT_NODE]] int lastPlyNodeWithoutEnclosed(int alpha, int beta, int ply) {

@@ -2,6 +2,8 @@
 // them, and the ply above it settles many of its moves from bounds before making any.
 #pragma once
 
+#include "ai/search_state.h"
+
 namespace tulka::fast {
 
 // Returns the value of a node at the last ply for the side to move (fail-soft), without
@@ -13,5 +15,12 @@ int lastPlyNodeWithEnclosed(int alpha, int beta, int ply);
 // enclosed pieces in the score.
 int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply);
 int depthOneNodeWithEnclosed(int alpha, int beta, int ply);
+
+// Returns the most, for the side to move, its move can score at a node two plies above the
+// last in phase 0, bounded without making it: the other side's reply with the most flips,
+// then the most the last ply's moves flip; kInfinity where that cannot reach the limit or
+// where no reply bounds it or a won or finished game may score more. otherMobile (all bits
+// until then) keeps the other side's pieces with room to move, worked out once per node.
+int ceilingTwoAboveLast(Move move, int limit, CellMask& otherMobile);
 
 }  // namespace tulka::fast

@@ -5,24 +5,19 @@ namespace tulka::fast {
 namespace {
 
 constexpr std::uint32_t kTableMoveRank = 0xFFFFFFFFu;
-constexpr std::uint32_t kFirstKillerRank = 0xFE000000u;
-constexpr std::uint32_t kSecondKillerRank = 0xFD000000u;
-// Below the killers a rank is the flip class, shifted above the history, which is capped.
+// Below the table's move a rank is the flip class, shifted above the history, which is capped.
 constexpr int kFlipsRankShift = 24;
 constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
 
 // Returns the rank of a move of the side, flipsRank being that of its flip class.
-[[gnu::always_inline]] inline std::uint32_t rankOf(Side s, Move m, std::uint32_t flipsRank, Move tableMove,
-                                                   int ply) {
+[[gnu::always_inline]] inline std::uint32_t rankOf(Side s, Move m, std::uint32_t flipsRank, Move tableMove) {
     if (m == tableMove) return kTableMoveRank;
-    if (m == self.killer[ply][0]) return kFirstKillerRank;
-    if (m == self.killer[ply][1]) return kSecondKillerRank;
     return flipsRank << kFlipsRankShift | std::min(historyOf(s, m), kHistoryRankMost);
 }
 
 }  // namespace
 
-[[gnu::target_clones("default", "popcnt")]] int orderMoves(OrderedMove* list, Move tableMove, int ply) {
+[[gnu::target_clones("default", "popcnt")]] int orderMoves(OrderedMove* list, Move tableMove) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const CellMask own = g.pieceMask[s];
@@ -38,11 +33,11 @@ constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
         const std::uint32_t flips = static_cast<std::uint32_t>(countCells(kNeighbourMask[to] & other));
         if (grow) {
             const Move move{kNoSquare, to};
-            list[count++] = {move, rankOf(s, move, 2 * flips + 1, tableMove, ply)};
+            list[count++] = {move, rankOf(s, move, 2 * flips + 1, tableMove)};
         }
         for (CellMask r = sources; r != 0; r &= r - 1) {
             const Move move{lowestSquare(r), to};
-            list[count++] = {move, rankOf(s, move, 2 * flips, tableMove, ply)};
+            list[count++] = {move, rankOf(s, move, 2 * flips, tableMove)};
         }
     }
     return count;

@@ -1,5 +1,5 @@
-// Move ordering of the game's search: the table's move, the killers of each ply and the
-// history of the moves that cut off.
+// Move ordering of the game's search: the table's move and the history of the moves that
+// cut off; the last two plies also try the killers of their ply first.
 #pragma once
 
 #include "ai/search_state.h"
@@ -39,18 +39,24 @@ inline bool isLegalHere(Move move) {
     return (g.pieceMask[s] & kRingMask[move.to] & kCellBit[move.from]) != 0;
 }
 
-// Keeps the move that caused a cut-off as the ply's first killer and raises its history.
-inline void noteCutoff(Move move, int d, int ply) {
+// Raises the history of the move that caused a cut-off at a node of depth d.
+inline void noteTableCutoff(Move move, int d) {
+    historyOf(game.sideToMove, move) += static_cast<std::uint32_t>(d * d);
+}
+
+// Keeps the move that caused a cut-off one ply above the last as the ply's first killer
+// and raises its history.
+inline void noteCutoff(Move move, int ply) {
     if (!(move == self.killer[ply][0])) {
         self.killer[ply][1] = self.killer[ply][0];
         self.killer[ply][0] = move;
     }
-    historyOf(game.sideToMove, move) += static_cast<std::uint32_t>(d * d);
+    noteTableCutoff(move, 1);
 }
 
 // Fills the list with the node's moves and returns their number, ranked for the order they
-// are tried in: the table's move, the killers, then by flips, most first, and by history.
-int orderMoves(OrderedMove* list, Move tableMove, int ply);
+// are tried in: the table's move, then by flips, most first, and by history.
+int orderMoves(OrderedMove* list, Move tableMove);
 
 // Returns whether a is tried before b.
 inline bool ranksHigher(const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; }

@@ -39,9 +39,22 @@ struct TableNode {
     Move bestMove{kNoSquare, kNoSquare};
     int searched = 0;
 
-    // Returns whether the node is done with the move searched: a cut-off or a stop.
+    // The other side's pieces with room to move, for the bounds two plies above the last.
+    CellMask otherMobile = ~CellMask{0};
+
+    // Returns whether the node is done with the move searched: a cut-off or a stop. Two
+    // plies above the last in phase 0, a move that the bounds fail low is not made.
     bool doneAfter(Move move) {
         GameState& g = game;
+        if (d == 2 && !g.phaseFlag)
+            if (const int ceiling = ceilingTwoAboveLast(move, alpha, otherMobile); ceiling <= alpha) {
+                ++self.nodes;
+                if (ceiling > best) {
+                    best = ceiling;
+                    bestMove = move;
+                }
+                return false;
+            }
         g.currentFrom = move.from;
         g.currentTo = move.to;
         const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
@@ -51,7 +64,7 @@ struct TableNode {
         bestMove = move;
         if (v > alpha) alpha = v;
         if (alpha < beta) return false;
-        noteCutoff(move, d, ply);
+        noteTableCutoff(move, d);
         return true;
     }
 };
@@ -93,31 +106,21 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
     TableNode node{d, alpha, beta, ply, key};
-    // The table's move and the killers come first in the order: they are tried before the
-    // other moves are generated, which a cut-off by one of them spares.
-    const Move early[3] = {{stored.from, stored.to}, self.killer[ply][0], self.killer[ply][1]};
-    bool triedEarly[3] = {false, false, false};
-    bool done = false;
-    for (int k = 0; k < 3 && !done; ++k) {
-        if (!isLegalHere(early[k]) || (k >= 1 && early[k] == early[0]) || (k == 2 && early[2] == early[1]))
-            continue;
-        triedEarly[k] = true;
-        done = node.doneAfter(early[k]);
-    }
-    if (stopping()) return 0;
-    if (!done) {
+    // The table's move comes first: it is tried before the other moves are generated, which
+    // a cut-off by it spares.
+    const Move tableMove{stored.from, stored.to};
+    const bool tableMoveTried = isLegalHere(tableMove);
+    if (!tableMoveTried || !node.doneAfter(tableMove)) {
         OrderedMove list[kMaxMoves];
-        const int count = orderMoves(list, early[0], ply);
+        const int count = orderMoves(list, tableMove);
         for (int i = 0; i < count; ++i) {
             if (i < kPickedMoves) std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
             const Move move = list[i].move;
-            if ((triedEarly[0] && move == early[0]) || (triedEarly[1] && move == early[1]) ||
-                (triedEarly[2] && move == early[2]))
-                continue;
+            if (tableMoveTried && move == tableMove) continue;
             if (node.doneAfter(move)) break;
         }
-        if (stopping()) return 0;
     }
+    if (stopping()) return 0;
     const int best = node.best;
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
     storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), node.bestMove.from,
