@@ -1,8 +1,10 @@
 # The free space of the screen in a real terminal: the settings block following
-# each settings key, the thinking line during a level-8 think, and the key
+# each settings key, the thinking line during a level-9 think, and the key
 # legend shown and hidden by F1 and '?'.
 source "$(dirname "$0")/lib.sh" || exit 1
-middle=$(realpath "$(dirname "$0")/../fixtures/middle.sav")
+# One of the slowest middle games of the set the search is timed on: its level-9
+# think lasts long enough for the thinking line, which shows after a quarter second.
+crowded=$(realpath "$(dirname "$0")/../../tools/middle_games/23.sav")
 
 # Waits up to ten seconds for no line of the screen to match an extended regex.
 wait_gone() {
@@ -50,18 +52,18 @@ done
 # with the computer's move; X's think, stopped by a key, takes it away too.
 keys F3
 wait_for 'Enter the pathname'
-keys -l "$middle"
+keys -l "$crowded"
 keys Enter
-wait_for ' 20 E1-G3'
+wait_for ' 84 +F8'
 keys 9 Space
 wait_for ' [OX]: computer, level 9$'
 wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 # A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
 for ((i = 0; i < 1800; i++)); do
-  screen | grep -q ' 21 I6-H7 +[0-9]' && break
+  screen | grep -q ' 85 E3-F5 +[0-9]' && break
   sleep 0.1
 done
-wait_for ' 21 I6-H7 \+[0-9]'
+wait_for ' 85 E3-F5 \+[0-9]'
 wait_gone 'Thinking'
 keys 9 Space  # X's think, stopped by the next key at once
 wait_for ' X: computer, level 9$'
