@@ -1,7 +1,9 @@
 // The root of the game's search and its helper threads: the root's moves after the first
-// are shared out between the threads, each searching on its own copy of the position.
+// are shared out between the threads, each searching on its own copy of the position, and
+// a thread left without a root move joins the replies of one still being searched.
 #include "ai/fast_search.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,10 +22,18 @@ std::uint64_t fastSearchNodes = 0;
 namespace fast {
 
 constinit thread_local SearchThread self{};
-std::atomic<bool> stopRequested{false};
+constinit thread_local std::atomic<bool> stopRequested{false};
 
 namespace {
 
+// The most threads a think runs, the bits of a split point's members.
+constexpr int kMaxThreads = 64;
+// How often the thread that runs think looks at the console while it waits for others.
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+// The first moves of a node one ply below the root, picked by rank as the table node does.
+constexpr int kPickedMoves = 3;
+
+constinit thread_local int threadIndex = 0;  // 0 for the thread that runs think
 PositionKey flagKey = 0;
 int threadCount = 0;
 std::vector<std::thread> helpers;
@@ -47,108 +57,327 @@ int rootMoves(Move* list, Move stored) {
     return count;
 }
 
-// The root's moves after the first at one iteration, shared out between the main thread and
-// the helpers. The best so far is the highest exact value, the earliest move on a tie.
-struct RootShare {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    std::uint64_t job = 0;
-    bool quit = false;
-    int busy = 0;
-    int depth = 0;
+// The moves of a node one or two plies below the root, shared out once the first of them has
+// not cut off: the thread that searches the node owns them, idle threads join in. Guarded
+// by the share's mutex.
+struct SplitPoint {
+    MaskState masks;  // the position of the node
     int ply = 0;
+    int depth = 0;    // of the node
     PositionKey key = 0;
     int count = 0;
     Move list[kMaxMoves];
-    std::atomic<int> next{0};
+    int next = 0;
+    int alpha = 0, beta = 0;
+    int best = 0;
+    Move bestMove{};
+    std::uint64_t members = 0;  // the threads in it, the owner too, one bit each
+    bool open = false;
+    bool cutoff = false;
+};
+
+// The root's moves of one iteration, shared out between the threads once the first has its
+// value. The best so far is the highest exact value, the earliest move on a tie; the lead is
+// the highest value some move is known to reach, exact or a null window's fail-high, which
+// the other moves must beat.
+struct RootShare {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::uint64_t job = 0;
+    bool quit = false;
+    bool stopped = false;  // the think is over or a key is waiting
+    int inJob = 0;         // helpers working on the job
+    int depth = 0;
+    PositionKey key = 0;
+    int count = 0;
+    Move list[kMaxMoves];
+    int next = 0;
+    int searching = 0;  // threads searching a root move
     int best = 0;
     int bestIndex = 0;
+    int lead = 0;
+    int leadIndex = 0;
+    std::atomic<bool>* threadStop[kMaxThreads] = {};
+    SplitPoint splits[kMaxThreads];  // one for each thread, the owner
 };
 RootShare share;
 
-// Searches root moves taken from the share until none is left: a null window tells whether
-// a move beats the best so far, and only one that does is searched again for its value.
-void searchSharedMoves() {
-    GameState& g = game;
-    const int d = share.depth;
-    for (int i = share.next++; i < share.count; i = share.next++) {
-        int alpha;
-        {
-            std::lock_guard lock(share.mutex);
-            alpha = i < share.bestIndex ? share.best - 1 : share.best;
-        }
-        g.currentFrom = share.list[i].from;
-        g.currentTo = share.list[i].to;
-        const PositionKey childKey = keyAfterMove(share.key);
-        int v;
-        {
-            const TrialMove trial;
-            v = valueAfterMove(d, alpha, alpha + 1, childKey, share.ply);
-            if (v > alpha) v = valueAfterMove(d, alpha, kInfinity, childKey, share.ply);
-        }
-        if (stopping()) return;
-        if (v <= alpha) continue;
-        std::lock_guard lock(share.mutex);
-        if (v > share.best || (v == share.best && i < share.bestIndex)) {
-            share.best = v;
-            share.bestIndex = i;
-        }
-    }
-}
+std::uint64_t bitOf(int index) { return std::uint64_t{1} << index; }
 
-// Returns the best value of a node of depth d after its first move, valued at first, the
-// other moves being shared out with the helpers; bestIndex is that of the first move of it.
-int shareMoves(int d, PositionKey key, int ply, const Move* list, int count, int first, int& bestIndex) {
+}  // namespace
+
+void requestStop() {
     {
         std::lock_guard lock(share.mutex);
-        snapshot = game;
-        share.depth = d;
-        share.ply = ply;
-        share.key = key;
-        share.count = count;
-        std::copy(list, list + count, share.list);
-        share.next = 1;
-        share.best = first;
-        share.bestIndex = 0;
-        share.busy = static_cast<int>(helpers.size());
-        ++share.job;
+        share.stopped = true;
+        for (std::atomic<bool>* flag : share.threadStop)
+            if (flag != nullptr) flag->store(true);
     }
     share.wake.notify_all();
-    searchSharedMoves();
-    std::unique_lock lock(share.mutex);
-    share.idle.wait(lock, [] { return share.busy == 0; });
-    bestIndex = share.bestIndex;
-    return share.best;
 }
 
-// Returns the value of the root's first move, made on the masks, at depth d: the replies
-// after the first are shared out with the helpers, which would otherwise wait for it.
-int firstMoveValue(int d, PositionKey childKey) {
+namespace {
+
+// Waits on the share until done() holds; the main thread looks at the console meanwhile.
+template <class Done>
+void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
+    while (!done()) {
+        if (!self.pollsConsole) {
+            share.wake.wait(lock);
+            continue;
+        }
+        share.wake.wait_for(lock, kPollInterval);
+        if (done() || share.stopped) continue;
+        lock.unlock();
+        if (keyWaitingDuringThink()) requestStop();
+        lock.lock();
+    }
+}
+
+// Takes the thread out of the split point, its stop flag back to the think's. Under the mutex.
+void leaveSplit(SplitPoint& sp) {
+    sp.members &= ~bitOf(threadIndex);
+    stopRequested.store(share.stopped);
+    share.wake.notify_all();
+}
+
+// What a fail-high of a move shared between threads comes to: the move leads, or another
+// move already reaches more and it is tried again at alpha.
+struct Lead {
+    bool leads;
+    int alpha;
+};
+
+// The value of a move shared between threads, exact when above alpha.
+struct SharedValue {
+    int value;
+    int alpha;
+};
+
+// Returns the value of the current move at a node whose other moves other threads search
+// meanwhile: a null window at alpha tells whether it beats alpha; a fail-high is published at
+// once as a bound the others must beat (publish(bound)), and is tried again at the higher
+// alpha another move reaches, so that only a move that leads is searched in the full window,
+// from just below its bound. valueOf(alpha, beta, childKey) values the move made.
+template <class Publish, class ValueOf>
+SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publish, ValueOf valueOf) {
+    const PositionKey childKey = keyAfterMove(key);
+    prefetchTable(childKey);
+    const TrialMove trial;
+    int v = valueOf(alpha, alpha + 1, childKey);
+    while (v > alpha && v < beta && !stopping()) {
+        const Lead lead = publish(v);
+        if (!lead.leads) {
+            alpha = lead.alpha;
+            v = valueOf(alpha, alpha + 1, childKey);
+            continue;
+        }
+        alpha = v - 1;
+        v = valueOf(alpha, beta, childKey);
+        break;
+    }
+    return {v, alpha};
+}
+
+// Searches moves taken from the split point until none is left or one cuts off, on the
+// position of the split point's node.
+void searchSplitMoves(SplitPoint& sp) {
     GameState& g = game;
-    if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
-        return valueAfterMove(d, -kInfinity, kInfinity, childKey, 0);
-    g.sideToMove ^= 1;
-    ++g.moveNumber;
-    const TableEntry stored = probeTable(childKey, static_cast<std::uint8_t>(d - 1));
+    const int d = sp.depth;
+    // A reply that reaches more than alpha raises it: the node's value is at least that.
+    auto publish = [&](int bound) {
+        std::lock_guard lock(share.mutex);
+        if (bound <= sp.alpha) return Lead{false, sp.alpha};
+        sp.alpha = bound;
+        return Lead{true, bound};
+    };
+    auto valueOf = [&](int a, int b, PositionKey childKey) { return valueAfterMove(d, a, b, childKey, sp.ply); };
+    for (;;) {
+        int i, alpha;
+        {
+            std::lock_guard lock(share.mutex);
+            if (sp.cutoff || sp.next == sp.count) return;
+            i = sp.next++;
+            alpha = sp.alpha;
+        }
+        g.currentFrom = sp.list[i].from;
+        g.currentTo = sp.list[i].to;
+        const int v = sharedMoveValue(alpha, sp.beta, sp.key, publish, valueOf).value;
+        if (stopping()) return;
+        std::lock_guard lock(share.mutex);
+        if (v <= sp.best) continue;
+        sp.best = v;
+        sp.bestMove = sp.list[i];
+        sp.alpha = std::max(sp.alpha, v);
+        if (sp.alpha < sp.beta) continue;
+        sp.cutoff = true;
+        for (int t = 0; t < kMaxThreads; ++t)
+            if (t != threadIndex && (sp.members & bitOf(t)) != 0) share.threadStop[t]->store(true);
+        return;
+    }
+}
+
+int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply);
+
+// Returns the value of a node of depth d at the ply, one or two below the root (fail-soft),
+// as searchNode would: its first move is searched alone, the others shared out with idle
+// threads. One ply below the root, the node its first move leaves shares out its moves too.
+int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
+    GameState& g = game;
+    if (mustStop()) return 0;
+    const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
+    if (stored.bound == Bound::exact) return stored.value;
+    if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
+    if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
     OrderedMove ordered[kMaxMoves];
     const int count = orderMoves(ordered, {stored.from, stored.to});
-    std::stable_sort(ordered, ordered + count, ranksHigher);
-    Move list[kMaxMoves];
-    for (int i = 0; i < count; ++i) list[i] = ordered[i].move;
-    g.currentFrom = list[0].from;
-    g.currentTo = list[0].to;
-    const PositionKey replyKey = keyAfterMove(childKey);
+    // In the table node's order: its first moves picked by rank, the rest as generated.
+    for (int i = 0; i < std::min(count, kPickedMoves); ++i)
+        std::swap(ordered[i], *std::min_element(ordered + i, ordered + count, ranksHigher));
+    g.currentFrom = ordered[0].move.from;
+    g.currentTo = ordered[0].move.to;
+    const PositionKey firstKey = childKeyOf(d, key);
     int best;
     {
         const TrialMove trial;
-        best = valueAfterMove(d - 1, -kInfinity, kInfinity, replyKey, 1);
+        best = ply == 1 ? valueSharingMoves(d, alpha, beta, firstKey, ply)
+                        : valueAfterMove(d, alpha, beta, firstKey, ply);
     }
-    int bestIndex = 0;
-    if (count > 1 && !stopping()) best = shareMoves(d - 1, childKey, 1, list, count, best, bestIndex);
+    Move bestMove = ordered[0].move;
+    if (stopping()) return 0;
+    if (best < beta && count > 1) {
+        SplitPoint& sp = share.splits[threadIndex];
+        {
+            std::lock_guard lock(share.mutex);
+            sp.masks = maskState();
+            sp.ply = ply;
+            sp.depth = d;
+            sp.key = key;
+            sp.count = count - 1;
+            for (int i = 1; i < count; ++i) sp.list[i - 1] = ordered[i].move;
+            sp.next = 0;
+            sp.alpha = std::max(alpha, best);
+            sp.beta = beta;
+            sp.best = best;
+            sp.bestMove = bestMove;
+            sp.members = bitOf(threadIndex);
+            sp.cutoff = false;
+            sp.open = true;
+        }
+        share.wake.notify_all();
+        searchSplitMoves(sp);
+        std::unique_lock lock(share.mutex);
+        sp.open = false;
+        waitUntil(lock, [&] { return sp.members == bitOf(threadIndex); });
+        best = sp.best;
+        bestMove = sp.bestMove;
+        leaveSplit(sp);
+    }
+    if (stopping()) return 0;
+    if (best >= beta) noteTableCutoff(bestMove, d);
+    const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
+    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
+                     bestMove.to});
+    return best;
+}
+
+// Returns the value of the move just made at a node of depth d at the ply; with helpers,
+// the moves of the node it leaves are shared out once the first has not cut off.
+int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply) {
+    GameState& g = game;
+    if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
+        return valueAfterMove(d, alpha, beta, childKey, ply);
+    g.sideToMove ^= 1;
+    ++g.moveNumber;
+    const int v = -splitNode(d - 1, -beta, -alpha, childKey, ply + 1);
     --g.moveNumber;
     g.sideToMove ^= 1;
-    return -best;
+    return v;
+}
+
+// Returns a split point with moves left that an idle thread can join, if any. Under the mutex.
+SplitPoint* openSplit() {
+    for (SplitPoint& sp : share.splits)
+        if (sp.open && !sp.cutoff && sp.next < sp.count) return &sp;
+    return nullptr;
+}
+
+// Searches the root move of the index against the best so far and keeps it if it beats it.
+void searchRootMove(int i) {
+    GameState& g = game;
+    const int d = share.depth;
+    // Returns whether the move leads with the value or bound: a move before the leader
+    // leads on a tie, one after it must beat it.
+    auto leads = [i](int v) { return v > share.lead || (v == share.lead && i < share.leadIndex); };
+    auto publish = [&](int bound) {
+        std::lock_guard lock(share.mutex);
+        if (!leads(bound)) return Lead{false, share.lead - (i < share.leadIndex)};
+        share.lead = bound;
+        share.leadIndex = i;
+        return Lead{true, bound};
+    };
+    auto valueOf = [d](int a, int b, PositionKey childKey) { return valueSharingMoves(d, a, b, childKey, 0); };
+    g.currentFrom = share.list[i].from;
+    g.currentTo = share.list[i].to;
+    int alpha;
+    {
+        std::lock_guard lock(share.mutex);
+        alpha = share.lead - (i < share.leadIndex);
+    }
+    const SharedValue found = sharedMoveValue(alpha, kInfinity, share.key, publish, valueOf);
+    if (stopping() || found.value <= found.alpha) return;
+    std::lock_guard lock(share.mutex);
+    if (leads(found.value)) {
+        share.lead = found.value;
+        share.leadIndex = i;
+    }
+    if (found.value > share.best || (found.value == share.best && i < share.bestIndex)) {
+        share.best = found.value;
+        share.bestIndex = i;
+    }
+}
+
+// Joins the split point: takes its moves on the position it holds, then goes back to the root.
+void joinSplit(SplitPoint& sp) {
+    GameState& g = game;
+    const MaskState root = maskState();
+    setMaskState(sp.masks);
+    g.sideToMove ^= sp.ply & 1;
+    g.moveNumber += sp.ply;
+    searchSplitMoves(sp);
+    g.moveNumber -= sp.ply;
+    g.sideToMove ^= sp.ply & 1;
+    setMaskState(root);
+}
+
+// Takes work until the iteration's root moves are all searched: a root move while any is
+// left, else the replies of a split point.
+void shareWork() {
+    std::unique_lock lock(share.mutex);
+    for (;;) {
+        if (share.stopped) return;
+        if (share.next < share.count) {
+            const int i = share.next++;
+            ++share.searching;
+            lock.unlock();
+            searchRootMove(i);
+            lock.lock();
+            if (--share.searching == 0) share.wake.notify_all();
+            continue;
+        }
+        if (SplitPoint* sp = openSplit()) {
+            sp->members |= bitOf(threadIndex);
+            lock.unlock();
+            joinSplit(*sp);
+            lock.lock();
+            leaveSplit(*sp);
+            continue;
+        }
+        if (share.searching == 0) return;
+        waitUntil(lock, [] {
+            return share.stopped || share.next < share.count || share.searching == 0 || openSplit() != nullptr;
+        });
+    }
 }
 
 // Returns the root's value at depth d, the first move of the highest exact value being
@@ -156,20 +385,26 @@ int firstMoveValue(int d, PositionKey childKey) {
 int rootNode(int d, Move stored) {
     GameState& g = game;
     const PositionKey key = positionKey() ^ flagKey;
-    if (g.moveCount[g.sideToMove] == 0) {
-        // The pass is the first and only move: its replies are shared out with the helpers.
-        g.currentFrom = kNoSquare;
-        g.currentTo = kPassSquare;
-        ++self.nodes;
-        const int v = firstMoveValue(d, keyAfterMove(key));
-        g.currentFrom = kNoSquare;
-        g.currentTo = kPassSquare;
-        return v;
-    }
     Move list[kMaxMoves];
-    const int count = rootMoves(list, stored);
+    int count = 1;
+    if (g.moveCount[g.sideToMove] == 0)
+        list[0] = {kNoSquare, kPassSquare};  // the first and only move
+    else
+        count = rootMoves(list, stored);
     int best = -kInfinity;
-    Move bestMove{kNoSquare, kNoSquare};
+    Move bestMove = list[0];
+    if (!helpers.empty()) {
+        std::lock_guard lock(share.mutex);
+        snapshot = game;
+        share.depth = d;
+        share.key = key;
+        share.count = count;
+        std::copy(list, list + count, share.list);
+        share.next = count;  // none until the first has its value
+        share.searching = 1;
+        ++share.job;
+    }
+    share.wake.notify_all();
     for (int i = 0; i < count; ++i) {
         g.currentFrom = list[i].from;
         g.currentTo = list[i].to;
@@ -177,7 +412,8 @@ int rootNode(int d, Move stored) {
         int v;
         {
             const TrialMove trial;
-            v = i == 0 ? firstMoveValue(d, childKey) : valueAfterMove(d, best, best + 1, childKey, 0);
+            v = i == 0 ? valueSharingMoves(d, -kInfinity, kInfinity, childKey, 0)
+                       : valueAfterMove(d, best, best + 1, childKey, 0);
             if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
         }
         if (stopping()) break;
@@ -185,22 +421,37 @@ int rootNode(int d, Move stored) {
             best = v;
             bestMove = list[i];
         }
-        if (i == 0 && !helpers.empty() && count > 1) {
-            int bestIndex;
-            best = shareMoves(d, key, 0, list, count, best, bestIndex);
-            bestMove = list[bestIndex];
-            break;
+        if (helpers.empty()) continue;
+        {
+            std::lock_guard lock(share.mutex);
+            share.best = share.lead = best;
+            share.bestIndex = share.leadIndex = 0;
+            share.next = 1;
+            --share.searching;
         }
+        share.wake.notify_all();
+        shareWork();
+        std::unique_lock lock(share.mutex);
+        waitUntil(lock, [] { return share.stopped || share.inJob == 0; });
+        best = share.best;
+        bestMove = list[share.bestIndex];
+        break;
     }
     g.currentFrom = bestMove.from;
     g.currentTo = bestMove.to;
     return best;
 }
 
-// Runs a helper thread: past the job seen, it waits for the root moves of each iteration to be shared out and
-// searches its part of them on its own copy of the position.
-void runHelper(std::uint64_t seen) {
+// Runs a helper thread: past the job seen, it waits for each iteration's work to be shared
+// out and takes part of it on its own copy of the position.
+void runHelper(int index, std::uint64_t seen) {
     self.pollsConsole = false;
+    threadIndex = index;
+    {
+        std::lock_guard lock(share.mutex);
+        share.threadStop[index] = &stopRequested;
+        stopRequested.store(share.stopped);
+    }
     for (;;) {
         {
             std::unique_lock lock(share.mutex);
@@ -208,15 +459,16 @@ void runHelper(std::uint64_t seen) {
             if (share.quit) return;
             seen = share.job;
             game = snapshot;
+            ++share.inJob;
         }
         self.nodes = 0;
-        searchSharedMoves();
+        shareWork();
         helperNodes += self.nodes;
         {
             std::lock_guard lock(share.mutex);
-            --share.busy;
+            --share.inJob;
         }
-        share.idle.notify_all();
+        share.wake.notify_all();
     }
 }
 
@@ -226,7 +478,7 @@ void runHelper(std::uint64_t seen) {
 
 using namespace fast;
 
-void setSearchThreads(int threads) { threadCount = std::max(threads, 1); }
+void setSearchThreads(int threads) { threadCount = std::clamp(threads, 1, kMaxThreads); }
 
 int searchThreads() {
     // Unless told otherwise, the cores the machine has, at most four: more pay little.
@@ -238,19 +490,25 @@ int searchThreads() {
 void beginFastThink() {
     const GameState& g = game;
     flagKey = (g.phaseFlag ? kPhaseKey : 0) ^ (g.variantFlag ? kVariantKey : 0);
-    stopRequested.store(false);
     self.nodes = 0;
     self.pollsConsole = true;
     self.pollCountdown = kNodesPerPoll;
     transpositionTableBytes();
     const int count = searchThreads() - 1;
     helperNodes = 0;
-    share.quit = false;
-    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, share.job);
+    {
+        std::lock_guard lock(share.mutex);
+        share.quit = false;
+        share.stopped = false;
+        for (std::atomic<bool>*& flag : share.threadStop) flag = nullptr;
+        share.threadStop[0] = &stopRequested;
+        stopRequested.store(false);
+    }
+    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, i + 1, share.job);
 }
 
 void endFastThink() {
-    stopRequested.store(true);
+    requestStop();
     {
         std::lock_guard lock(share.mutex);
         share.quit = true;

@@ -49,7 +49,12 @@ struct SearchThread {
 };
 
 extern constinit thread_local SearchThread self;
-extern std::atomic<bool> stopRequested;
+// Set when this thread must give up what it searches: the think is over, a key is waiting,
+// or another thread has cut off the node whose replies it shares.
+extern constinit thread_local std::atomic<bool> stopRequested;
+
+// Asks every thread of the think to stop.
+void requestStop();
 
 constexpr int toValue(Score score) { return static_cast<int>(score) - kEvenScore; }
 constexpr Score toScore(int value) { return static_cast<Score>(value + kEvenScore); }
@@ -61,7 +66,7 @@ constexpr int flipsToGain(int gain) { return (std::max(gain, 0) + kFlipWeight - 
 inline bool mustStop() {
     if (self.pollsConsole && --self.pollCountdown == 0) {
         self.pollCountdown = kNodesPerPoll;
-        if (keyWaitingDuringThink()) stopRequested.store(true, std::memory_order_relaxed);
+        if (keyWaitingDuringThink()) requestStop();
     }
     return stopRequested.load(std::memory_order_relaxed);
 }
