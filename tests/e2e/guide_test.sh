@@ -2,7 +2,7 @@
 # each settings key, the thinking line during a level-8 think, and the key
 # legend shown and hidden by F1 and '?'.
 source "$(dirname "$0")/lib.sh" || exit 1
-middle=$(realpath "$(dirname "$0")/../fixtures/middle.sav")
+crowded=$(realpath "$(dirname "$0")/../fixtures/crowded_middle.sav")
 
 # Waits up to ten seconds for no line of the screen to match an extended regex.
 wait_gone() {
@@ -46,22 +46,23 @@ for key in F1 '?'; do
   wait_gone 'select, move, cancel'
 done
 
-# A level-9 think of a middle game shows its depth and time, and the line goes
-# with the computer's move; X's think, stopped by a key, takes it away too.
+# A level-9 think of a crowded middle game, long enough to be seen, shows its depth
+# and time, and the line goes with the computer's move; X's think, stopped by a key,
+# takes it away too.
 keys F3
 wait_for 'Enter the pathname'
-keys -l "$middle"
+keys -l "$crowded"
 keys Enter
-wait_for ' 20 E1-G3'
+wait_for ' 54 +C5'
 keys 9 Space
 wait_for ' [OX]: computer, level 9$'
 wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 # A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
 for ((i = 0; i < 1800; i++)); do
-  screen | grep -q ' 21 I6-H7 +[0-9]' && break
+  screen | grep -Eq ' 55 +D8 \+[0-9]' && break
   sleep 0.1
 done
-wait_for ' 21 I6-H7 \+[0-9]'
+wait_for ' 55 +D8 \+[0-9]'
 wait_gone 'Thinking'
 keys 9 Space  # X's think, stopped by the next key at once
 wait_for ' X: computer, level 9$'
