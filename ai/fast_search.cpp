@@ -1,6 +1,8 @@
 // The root of the game's search and its helper threads: the root's moves after the first
 // are shared out between the threads, each searching on its own copy of the position, and
-// a thread left without a root move joins the replies of one still being searched.
+// a thread left without a root move joins the replies of one still being searched. While a
+// root move's value is proved after its null window failed high, no other is tested: they
+// would be tested against the bar it is about to raise.
 #include "ai/fast_search.h"
 
 #include <chrono>
