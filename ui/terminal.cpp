@@ -330,8 +330,19 @@ void switchMouse(bool on) {
 // Gives the terminal back and stops as Ctrl-Z asks; once continued, takes the
 // terminal again and repaints it, unless an end was asked for while stopped.
 void suspend() {
+    // The shell goes on below the board, as after the end: the legend and the
+    // size notice go from the terminal (not from the game's screen, which fg
+    // paints back), so nothing of them is left should the game end stopped.
+    if (terminal.tooSmall) erase();
+    else {
+        move(kExitRow - 1, 0);
+        clrtobot();
+    }
+    refresh();
     switchMouse(false);  // the shell gets the mouse back
     endwin();
+    tputs(tiparm(cursor_address, terminal.tooSmall ? 0 : kExitRow - 1, 0), 1, writeCharacter);
+    std::fflush(stdout);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
     std::signal(SIGTSTP, SIG_DFL);
     kill(0, SIGTSTP);  // the whole process group, as the terminal itself would stop it
