@@ -132,6 +132,7 @@ struct Terminal {
     const char* mouseMode = nullptr;  // the terminal's own mouse switch, or null for the usual one
     ScreenPosition click{0, 0};    // where the last kKeyClick was made
     bool quitting = false;         // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
+    bool inBackground = false;     // ended while the shell has the terminal: paint nothing more
     bool readNothing = true;       // the last read found no key
     int emptyReads = 0;            // waits that saw input but no key came of it
     KeyValue aheadKey = 0;         // a key value keyWaiting read, not taken yet
@@ -358,7 +359,10 @@ void serviceSignals() {
     if (endSignal != 0) {
         // Stopped and sent to the background by the shell, the game still owes
         // the terminal its modes back; the stop on tty access must not keep it.
-        if (tcgetpgrp(STDIN_FILENO) != getpgrp()) std::signal(SIGTTOU, SIG_IGN);
+        if (tcgetpgrp(STDIN_FILENO) != getpgrp()) {
+            std::signal(SIGTTOU, SIG_IGN);
+            terminal.inBackground = true;
+        }
         terminal.quitting = true;  // the game ends as by Esc; main raises the signal again
     }
     if (interruptSignal != 0) {
@@ -371,8 +375,12 @@ void serviceSignals() {
     }
     if (continueSignal != 0) {  // continued after a stop we did not ask for
         continueSignal = 0;
-        reset_prog_mode();
-        paint(true);
+        // An end asked for while stopped leaves the shell's screen and modes
+        // alone: the game goes on in the background only to end.
+        if (endSignal == 0) {
+            reset_prog_mode();
+            paint(true);
+        }
     }
 }
 
@@ -587,7 +595,9 @@ const char* openTerminal() {
 
 void closeTerminal() {
     if (!terminal.open) return;
-    if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
+    if (terminal.inBackground) {
+        // the screen is the shell's now
+    } else if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
         erase();
         refresh();
     } else if (terminal.dirty) {
@@ -597,7 +607,9 @@ void closeTerminal() {
     endwin();
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
-    if (terminal.tooSmall)
+    if (terminal.inBackground)
+        ;
+    else if (terminal.tooSmall)
         tputs(tiparm(cursor_address, 0, 0), 1, writeCharacter);
     else
         tputs(tiparm(cursor_address, terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1), 1,

@@ -42,6 +42,7 @@ for how in C-z legend-C-z small-C-z STOP; do
     sleep 0.1
   done
   [ -z "$(game_pid)" ] || fail "$how: kill %1 did not end the stopped game"
+  screen | grep -q '^\$ kill %1' || fail "$how: the game ending painted over the shell"
   tm resize-window -t t -x 80 -y 25
   screen | grep -Eq '^Keys|select, move|Tulka needs' && fail "$how: the legend or the size notice stayed"
   run "clear; stty -g >$work/after; echo ended"
