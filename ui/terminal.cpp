@@ -13,6 +13,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/select.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -328,6 +329,32 @@ void switchMouse(bool on) {
     std::fflush(stdout);
 }
 
+// How long a game continued in the background waits for the end signal that
+// the shell's kill of a stopped job sends right after continuing it.
+constexpr long kBackgroundGraceNanos = 500'000'000;
+
+// Returns once the game is in the foreground again or asked to end, touching
+// nothing meanwhile: continued in the background (bg, or a kill of the stopped
+// job, whose end signal comes just after), it waits for the end a moment, then
+// stops again as the terminal would stop it at its first write.
+void waitForForeground() {
+    sigset_t wakers;
+    sigset_t before;
+    sigemptyset(&wakers);
+    for (int signal : {SIGTERM, SIGHUP, SIGCONT}) sigaddset(&wakers, signal);
+    sigprocmask(SIG_BLOCK, &wakers, &before);
+    for (pid_t front = tcgetpgrp(STDIN_FILENO); endSignal == 0 && front != -1 && front != getpgrp();
+         front = tcgetpgrp(STDIN_FILENO)) {
+        const timespec grace{0, kBackgroundGraceNanos};
+        if (pselect(0, nullptr, nullptr, nullptr, &grace, &before) == 0) {
+            std::signal(SIGTSTP, SIG_DFL);
+            kill(0, SIGTSTP);
+            catchSignal(SIGTSTP, onSignal);
+        }
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Gives the terminal back and stops as Ctrl-Z asks; once continued, takes the
 // terminal again and repaints it, unless an end was asked for while stopped.
 void suspend() {
@@ -348,6 +375,7 @@ void suspend() {
     std::signal(SIGTSTP, SIG_DFL);
     kill(0, SIGTSTP);  // the whole process group, as the terminal itself would stop it
     catchSignal(SIGTSTP, onSignal);
+    waitForForeground();
     continueSignal = 0;
     if (endSignal != 0) endWhileSuspended();
     paint(true);  // the refresh after endwin puts the terminal back in the program's mode

@@ -25,8 +25,9 @@ for how in C-z TSTP; do
 done
 
 # Stopped by Ctrl-Z (with the legend or the size notice showing), or by
-# SIGSTOP, which the game cannot see coming.
-for how in C-z legend-C-z small-C-z STOP; do
+# SIGSTOP, which the game cannot see coming; or continued in the background
+# first and only then sent the end, as the shell's kill %1 may do.
+for how in C-z legend-C-z small-C-z STOP bg-C-z; do
   start_shell xterm-256color
   run "stty -g >$work/before; $tulka"
   wait_for 'TULKA 1\.5'
@@ -36,13 +37,13 @@ for how in C-z legend-C-z small-C-z STOP; do
   esac
   if [ "$how" = STOP ]; then kill -s STOP "$(game_pid)"; else keys C-z; fi
   wait_for 'Stopped'
-  run "kill %1"
+  if [ "$how" = bg-C-z ]; then run "kill -CONT $(game_pid); sleep 0.1; kill $(game_pid)"; else run "kill %1"; fi
   for ((i = 0; i < 100; i++)); do
     [ -z "$(game_pid)" ] && break
     sleep 0.1
   done
   [ -z "$(game_pid)" ] || fail "$how: kill %1 did not end the stopped game"
-  screen | grep -q '^\$ kill %1' || fail "$how: the game ending painted over the shell"
+  screen | grep -q '^\$ kill ' || fail "$how: the game ending painted over the shell"
   tm resize-window -t t -x 80 -y 25
   screen | grep -Eq '^Keys|select, move|Tulka needs' && fail "$how: the legend or the size notice stayed"
   run "clear; stty -g >$work/after; echo ended"
