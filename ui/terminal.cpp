@@ -384,6 +384,16 @@ void suspend() {
 
 // Does what the signals that arrived ask for: end, quit, suspend or repaint.
 void serviceSignals() {
+    if (continueSignal != 0) {  // continued after a stop we did not ask for
+        continueSignal = 0;
+        waitForForeground();
+        // An end asked for while stopped leaves the shell's screen and modes
+        // alone: the game goes on in the background only to end.
+        if (endSignal == 0) {
+            reset_prog_mode();
+            paint(true);
+        }
+    }
     if (endSignal != 0) {
         // Stopped and sent to the background by the shell, the game still owes
         // the terminal its modes back; the stop on tty access must not keep it.
@@ -400,15 +410,6 @@ void serviceSignals() {
     if (suspendSignal != 0) {
         suspendSignal = 0;
         suspend();
-    }
-    if (continueSignal != 0) {  // continued after a stop we did not ask for
-        continueSignal = 0;
-        // An end asked for while stopped leaves the shell's screen and modes
-        // alone: the game goes on in the background only to end.
-        if (endSignal == 0) {
-            reset_prog_mode();
-            paint(true);
-        }
     }
 }
 

@@ -27,7 +27,7 @@ done
 # Stopped by Ctrl-Z (with the legend or the size notice showing), or by
 # SIGSTOP, which the game cannot see coming; or continued in the background
 # first and only then sent the end, as the shell's kill %1 may do.
-for how in C-z legend-C-z small-C-z STOP bg-C-z; do
+for how in C-z legend-C-z small-C-z STOP bg-C-z bg-STOP; do
   start_shell xterm-256color
   run "stty -g >$work/before; $tulka"
   wait_for 'TULKA 1\.5'
@@ -35,9 +35,9 @@ for how in C-z legend-C-z small-C-z STOP bg-C-z; do
   legend-*) keys F1; wait_for '^Keys' ;;
   small-*) tm resize-window -t t -x 80 -y 12; wait_for 'Tulka needs' ;;
   esac
-  if [ "$how" = STOP ]; then kill -s STOP "$(game_pid)"; else keys C-z; fi
+  if [ "${how%STOP}" != "$how" ]; then kill -s STOP "$(game_pid)"; else keys C-z; fi
   wait_for 'Stopped'
-  if [ "$how" = bg-C-z ]; then run "kill -CONT $(game_pid); sleep 0.1; kill $(game_pid)"; else run "kill %1"; fi
+  if [ "${how#bg-}" != "$how" ]; then run "kill -CONT $(game_pid); sleep 0.1; kill $(game_pid)"; else run "kill %1"; fi
   for ((i = 0; i < 100; i++)); do
     [ -z "$(game_pid)" ] && break
     sleep 0.1
