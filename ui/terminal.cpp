@@ -329,14 +329,14 @@ void switchMouse(bool on) {
     std::fflush(stdout);
 }
 
-// How long a game continued in the background waits for the end signal that
-// the shell's kill of a stopped job sends right after continuing it.
-constexpr long kBackgroundGraceNanos = 500'000'000;
+// How often a game continued in the background looks whether fg gave it the
+// terminal, which fg does without a signal when the job is running.
+constexpr long kForegroundCheckNanos = 100'000'000;
 
 // Returns once the game is in the foreground again or asked to end, touching
 // nothing meanwhile: continued in the background (bg, or a kill of the stopped
-// job, whose end signal comes just after), it waits for the end a moment, then
-// stops again as the terminal would stop it at its first write.
+// job, whose end signal may come only after it), it does not stop at a write
+// to the terminal, where an end signal would wait for good.
 void waitForForeground() {
     sigset_t wakers;
     sigset_t before;
@@ -345,12 +345,8 @@ void waitForForeground() {
     sigprocmask(SIG_BLOCK, &wakers, &before);
     for (pid_t front = tcgetpgrp(STDIN_FILENO); endSignal == 0 && front != -1 && front != getpgrp();
          front = tcgetpgrp(STDIN_FILENO)) {
-        const timespec grace{0, kBackgroundGraceNanos};
-        if (pselect(0, nullptr, nullptr, nullptr, &grace, &before) == 0) {
-            std::signal(SIGTSTP, SIG_DFL);
-            kill(0, SIGTSTP);
-            catchSignal(SIGTSTP, onSignal);
-        }
+        const timespec check{0, kForegroundCheckNanos};
+        pselect(0, nullptr, nullptr, nullptr, &check, &before);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
