@@ -13,6 +13,31 @@ namespace {
 // generated, which needed fewer nodes than sorting them.
 constexpr int kPickedMoves = 3;
 
+// From this depth on, a node looks up its children in the table before searching any but
+// the table's move: one stored as failing low for its mover cuts this node off at once.
+constexpr int kChildLookupDepth = 3;
+
+// Returns the least value, for the side to move, that a child stored in the table proves
+// for one of the moves: a cut-off when it reaches beta; -kInfinity when none is stored so.
+int storedChildCutoff(const OrderedMove* list, int count, int d, int beta, PositionKey key, Move& move) {
+    GameState& g = game;
+    PositionKey childKeys[kMaxMoves];
+    for (int i = 0; i < count; ++i) {
+        g.currentFrom = list[i].move.from;
+        g.currentTo = list[i].move.to;
+        childKeys[i] = keyAfterMove(key);
+        prefetchTable(childKeys[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        const TableEntry child = probeTable(childKeys[i], static_cast<std::uint8_t>(d - 1));
+        if ((child.bound == Bound::upper || child.bound == Bound::exact) && -child.value >= beta) {
+            move = list[i].move;
+            return -child.value;
+        }
+    }
+    return -kInfinity;
+}
+
 // Returns the value of the current move for the side to move: made, valued and taken back.
 int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
     const PositionKey childKey = childKeyOf(d, key);
@@ -112,6 +137,13 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (!tableMoveTried || !node.doneAfter(tableMove)) {
         OrderedMove list[kMaxMoves];
         const int count = orderMoves(list, tableMove);
+        if (Move move{kNoSquare, kNoSquare}; d >= kChildLookupDepth)
+            if (const int least = storedChildCutoff(list, count, d, beta, key, move); least >= beta) {
+                storeTable(key, {Bound::lower, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(least),
+                                 move.from, move.to});
+                noteTableCutoff(move, d);
+                return least;
+            }
         for (int i = 0; i < count; ++i) {
             if (i < kPickedMoves) std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
             const Move move = list[i].move;
