@@ -7,7 +7,7 @@
 #include "engine/move_generation.h"
 #include "engine/moves.h"
 #include "engine/trial_move.h"
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 

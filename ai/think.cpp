@@ -7,9 +7,9 @@
 #include "ai/fast_search.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
-#include "ui/console.h"
-#include "ui/display_guide.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/display_guide.h"
+#include "display/layout.h"
 
 namespace tulka {
 

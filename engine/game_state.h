@@ -90,7 +90,7 @@ struct GameState {
     Square cursorSquare = kCentreSquare;
     std::uint8_t flashMoves = 1;
 
-    // What the free space of the screen shows (ui/display_guide.h, ui/legend.h).
+    // What the free space of the screen shows (display/display_guide.h, display/legend.h).
     std::uint8_t legendShown = 0;
     std::uint8_t moveLimitShown = 0;
 

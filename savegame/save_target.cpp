@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 

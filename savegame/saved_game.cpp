@@ -6,9 +6,9 @@
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
 #include "savegame/save_target.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "display/layout.h"
 
 namespace tulka {
 

@@ -24,7 +24,7 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 #include "support/random_positions.h"
-#include "ui/layout.h"
+#include "display/layout.h"
 
 namespace tulka::testing {
 namespace {

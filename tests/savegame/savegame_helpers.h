@@ -16,8 +16,8 @@
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "support/position_setup.h"
-#include "ui/editor.h"
-#include "ui/memory_console.h"
+#include "game/editor.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 

@@ -22,7 +22,7 @@
 #include "support/full_scan.h"
 #include "support/names.h"
 #include "support/shuttle_game.h"
-#include "ui/memory_console.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 

@@ -1,15 +1,15 @@
-#include "ui/game.h"
+#include "game/game.h"
 
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "savegame/saved_game.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/display_guide.h"
-#include "ui/editor.h"
-#include "ui/history.h"
-#include "ui/input.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "display/display_guide.h"
+#include "game/editor.h"
+#include "game/history.h"
+#include "game/input.h"
+#include "display/layout.h"
 
 namespace tulka {
 

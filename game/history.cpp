@@ -1,7 +1,7 @@
-#include "ui/history.h"
+#include "game/history.h"
 
 #include "engine/moves.h"
-#include "ui/display.h"
+#include "display/display.h"
 
 namespace tulka {
 

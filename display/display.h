@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/game_state.h"
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 

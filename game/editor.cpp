@@ -1,4 +1,4 @@
-#include "ui/editor.h"
+#include "game/editor.h"
 
 #include "engine/blocking.h"
 #include "engine/pieces.h"

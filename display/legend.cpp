@@ -1,11 +1,11 @@
-#include "ui/legend.h"
+#include "display/legend.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "engine/game_state.h"
-#include "ui/console.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/layout.h"
 
 namespace tulka {
 

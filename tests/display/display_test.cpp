@@ -7,9 +7,9 @@
 #include "engine/moves.h"
 #include "support/full_scan.h"
 #include "support/position_setup.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/memory_console.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 namespace {

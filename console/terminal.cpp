@@ -8,7 +8,7 @@
 // Signal handlers only raise flags, which the waiting operations (readKey,
 // keyWaiting, delayMillis) act on; the crash handler alone restores the tty itself,
 // with nothing but async-signal-safe calls, before the signal takes its course.
-#include "ui/terminal.h"
+#include "console/terminal.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -23,9 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/console.h"
-#include "ui/keys.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "console/keys.h"
 
 namespace tulka {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/game.h"
-#include "ui/terminal.h"
-#include "ui/version.h"
+#include "game/game.h"
+#include "console/terminal.h"
+#include "display/version.h"
 
 namespace {
 

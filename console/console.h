@@ -1,6 +1,6 @@
 // The console and speaker operations: the program's only door to the terminal.
-// Two implementations exist, chosen at link time: ui/terminal.cpp (ncurses, for
-// the game) and ui/memory_console.cpp (an in-memory 80x25 screen, for tests and
+// Two implementations exist, chosen at link time: console/terminal.cpp (ncurses, for
+// the game) and console/memory_console.cpp (an in-memory 80x25 screen, for tests and
 // the headless engine program).
 #pragma once
 
@@ -10,6 +10,10 @@ namespace tulka {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+
+// The row the cursor rests on when the game ends, below all the game draws; a
+// window needs at least this many rows.
+inline constexpr int kExitRow = 13;
 
 // Colour numbers of the 16 standard text colours that the game uses.
 inline constexpr std::uint8_t kLightGrey = 7;

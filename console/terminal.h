@@ -1,4 +1,4 @@
-// Opening and closing the real terminal that ui/terminal.cpp drives.
+// Opening and closing the real terminal that console/terminal.cpp drives.
 #pragma once
 
 namespace tulka {

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/scripted_game.h"
-#include "ui/squares.h"
+#include "game/scripted_game.h"
+#include "game/squares.h"
 
 namespace tulka::testing {
 namespace {

@@ -1,13 +1,13 @@
 // The console operations on an in-memory screen, with scripted keys and a virtual clock.
-#include "ui/memory_console.h"
+#include "console/memory_console.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
 
-#include "ui/console.h"
-#include "ui/keys.h"
+#include "console/console.h"
+#include "console/keys.h"
 
 namespace tulka {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/moves.h"
-#include "ui/scripted_game.h"
-#include "ui/squares.h"
+#include "game/scripted_game.h"
+#include "game/squares.h"
 
 namespace tulka::testing {
 namespace {

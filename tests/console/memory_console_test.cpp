@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "ui/console.h"
-#include "ui/keys.h"
-#include "ui/memory_console.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 namespace {

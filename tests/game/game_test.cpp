@@ -1,8 +1,8 @@
 // A whole game between two players in a corridor of four cells, with an
 // automatic pass, and the history commands over it.
 #include "engine/moves.h"
-#include "ui/scripted_game.h"
-#include "ui/squares.h"
+#include "game/scripted_game.h"
+#include "game/squares.h"
 
 namespace tulka::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/think.h"
-#include "ui/scripted_game.h"
+#include "game/scripted_game.h"
 
 namespace tulka::testing {
 namespace {

@@ -12,11 +12,11 @@
 #include "engine/board.h"
 #include "engine/game_state.h"
 #include "support/position_setup.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/game.h"
-#include "ui/keys.h"
-#include "ui/memory_console.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "game/game.h"
+#include "console/keys.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 

@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 

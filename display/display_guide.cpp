@@ -1,13 +1,13 @@
-#include "ui/display_guide.h"
+#include "display/display_guide.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/moves.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/layout.h"
-#include "ui/legend.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "display/layout.h"
+#include "display/legend.h"
 
 namespace tulka {
 

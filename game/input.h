@@ -2,7 +2,7 @@
 // and the computer's turn.
 #pragma once
 
-#include "ui/keys.h"
+#include "console/keys.h"
 
 namespace tulka {
 

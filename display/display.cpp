@@ -1,13 +1,13 @@
-#include "ui/display.h"
+#include "display/display.h"
 
 #include <bit>
 
 #include "engine/board.h"
 #include "engine/pieces.h"
-#include "ui/console.h"
-#include "ui/display_guide.h"
-#include "ui/layout.h"
-#include "ui/version.h"
+#include "console/console.h"
+#include "display/display_guide.h"
+#include "display/layout.h"
+#include "display/version.h"
 
 namespace tulka {
 

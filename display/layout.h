@@ -2,6 +2,8 @@
 // the display, the input, the prompts, the search's analysis line and the exit share.
 #pragma once
 
+#include "console/console.h"
+
 namespace tulka {
 
 // The title.
@@ -35,9 +37,6 @@ static_assert(kToNameColumn == kFromNameColumn + 3, "a name and the dash between
 // The one row shared by the analysis line, the line prompt, FILE ERROR and MOVE LIMIT;
 // nothing clears it when they end.
 inline constexpr int kMessageRow = 12;
-
-// The row the cursor rests on when the game ends, below all the game needs.
-inline constexpr int kExitRow = 13;
 
 // The settings and state block at the right: the two sides in rows 1 and 2, the
 // thinking line, the outcome beside the result, the settings and the hint.
