@@ -100,16 +100,11 @@ template <bool LastPly, bool WithEnclosed>
     NodeMasks node{};
     if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
     DestinationCounts dest{};
-    if (g.board[storedTo] == kEmpty) {
-        const bool legal = storedFrom == kNoSquare ? (g.adjacentMask[s] & kCellBit[storedTo]) != 0
-                                                   : g.board[storedFrom] == pieceOf(s);
-        if (legal) {
-            g.currentFrom = storedFrom;
-            g.currentTo = storedTo;
-            if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
-                return cutOff<LastPly>(beta);
-        }
+    if (isLegalMove(storedFrom, storedTo)) {
+        g.currentFrom = storedFrom;
+        g.currentTo = storedTo;
+        if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
+        if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff<LastPly>(beta);
     }
 
     const bool cut = forEachMove(

@@ -3,9 +3,10 @@
 #include <bit>
 
 #include "engine/board.h"
+#include "engine/move_text.h"
+#include "engine/moves.h"
 #include "engine/pieces.h"
 #include "console/console.h"
-#include "display/display_guide.h"
 #include "display/layout.h"
 #include "display/version.h"
 
@@ -148,9 +149,7 @@ void drawStatus() {
         putChars(' ', 8);
     } else {
         const int n = game.moveNumber - 1;
-        printSquareName(game.historyFrom[n]);
-        putChar(game.historyFrom[n] != kNoSquare ? '-' : ' ');
-        printSquareName(game.historyTo[n]);
+        putText(moveText({game.historyFrom[n], game.historyTo[n]}).data());
         putChar(' ');
         const std::uint8_t flips = game.historyFlips[n] & 63;
         if (flips == 0) {

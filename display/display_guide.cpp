@@ -31,8 +31,6 @@ void putField(int column, int row, int width, const char* text, std::uint8_t col
 
 }  // namespace
 
-bool gameFinished() { return isGameOver() || atMoveLimit(); }
-
 void drawSettings() {
     const GameState& g = game;
     Line lines[kSettingsRows] = {};

@@ -9,12 +9,6 @@
 
 namespace tulka {
 
-// Returns whether the game has reached the last move it may record.
-inline bool atMoveLimit() { return game.moveNumber >= kMaxGameMoves; }
-
-// Returns whether no more moves can be made: neither side can move, or the move limit is reached.
-bool gameFinished();
-
 // Redraws the settings and state block at the right of the status panel.
 void drawSettings();
 

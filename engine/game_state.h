@@ -36,6 +36,14 @@ static_assert(kMaxGameMoves + kMaxSearchPlies + 1 <= kHistorySlots);
 
 inline constexpr int kTextBufferSize = 256;
 
+// A move as the record holds it in currentFrom/currentTo and in each history slot:
+// from is kNoSquare for a grow or a pass, to is kPassSquare for a pass.
+struct Move {
+    Square from;
+    Square to;
+    bool operator==(const Move&) const = default;
+};
+
 struct GameState {
     // Board and position counters.
     CellValue board[kBoardCells] = {};

@@ -1,6 +1,7 @@
 #include "game/editor.h"
 
 #include "engine/blocking.h"
+#include "engine/moves.h"
 #include "engine/pieces.h"
 
 namespace tulka {
@@ -13,7 +14,7 @@ bool holdsPiece(CellValue value) { return value == kOPiece || value == kXPiece; 
 // Redraws the edited cell and ends the recorded line there.
 void finishEdit(Square square) {
     redrawCell(square);
-    game.historyTo[game.moveNumber] = 0;
+    endRecordedLine();
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ namespace {
 void makeNewMove() {
     flashMove();
     game.displayUpdates = 1;
-    playMove();
-    game.historyTo[game.moveNumber] = 0;
+    playNewMove();
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool replayRecordedMove(bool flash) {
     const Square from = g.historyFrom[g.moveNumber];
     const Square to = g.historyTo[g.moveNumber];
     if (!isLegalMove(from, to)) {
-        g.historyTo[g.moveNumber] = 0;
+        endRecordedLine();
         return false;
     }
     g.currentFrom = from;

@@ -62,7 +62,7 @@ bool enterAtCursor() {
         return false;
     }
     const bool grow = isNeighbourOffset(offset);
-    if (g.board[cursor] != kEmpty || !(grow || isRingOffset(offset))) {
+    if (!isLegalMove(grow ? kNoSquare : g.currentFrom, cursor)) {
         errorBeep();
         return false;
     }

@@ -1,8 +1,9 @@
 #include "savegame/saved_game.h"
 
 #include <cstdio>
+#include <string_view>
 
-#include "engine/board.h"
+#include "engine/move_text.h"
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
 #include "savegame/save_target.h"
@@ -31,11 +32,6 @@ void reportFileError() {
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
 
-// Appends the square's two-character name.
-void appendSquareName(Square square) {
-    for (char c : squareName(square)) appendByte(c);
-}
-
 void appendLineEnd() {
     appendByte('\r');
     appendByte('\n');
@@ -59,9 +55,8 @@ bool writeGame(const SaveTarget& target) {
         }
         std::snprintf(game.textBuffer + game.textLength, kTextBufferSize - game.textLength, "%5d ", slot + 1);
         game.textLength = static_cast<std::uint16_t>(game.textLength + 6);
-        appendSquareName(game.historyFrom[slot]);
-        appendByte(game.historyFrom[slot] != kNoSquare ? '-' : ' ');
-        appendSquareName(game.historyTo[slot]);
+        const MoveText text = moveText({game.historyFrom[slot], game.historyTo[slot]});
+        for (char c : std::string_view(text.data())) appendByte(c);
     }
     appendLineEnd();
     return writeTextBuffer(target);

@@ -11,6 +11,7 @@
 #include "ai/transposition_table.h"
 #include "engine/board.h"
 #include "engine/game_state.h"
+#include "engine/move_text.h"
 #include "engine/moves.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
@@ -66,15 +67,7 @@ int runPerft(int argc, char** argv) {
 }
 
 // Returns the move as a saved game writes its fields, without padding.
-std::string moveText(Square from, Square to) {
-    std::string text;
-    if (from != kNoSquare) {
-        for (char c : squareName(from)) text += c;
-        text += '-';
-    }
-    for (char c : squareName(to)) text += c;
-    return text;
-}
+std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
 // Returns the microseconds taken by a think at the level, with its nodes in thinkNodes().
 long long timedThink(int level) {

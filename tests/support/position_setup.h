@@ -137,8 +137,7 @@ inline void playShuttle(int moves) {
         ASSERT_TRUE(isLegalMove(move.from, move.to)) << "shuttle move " << n;
         game.currentFrom = move.from;
         game.currentTo = move.to;
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
+        playNewMove();
     }
 }
 
