@@ -1,6 +1,7 @@
 // Negamax alpha-beta search over the one global position.
 #include "ai/last_ply_score.h"
 #include "ai/think.h"
+#include "ai/think_poll.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"

@@ -17,8 +17,6 @@ constexpr int kSettingsWidth = kScreenColumns - kSettingsColumn + 1;
 
 using Line = char[kScreenColumns + 1];
 
-bool thinkingLineShown = false;
-
 const char* onOff(std::uint8_t flag) { return flag ? "on" : "off"; }
 
 // Writes the text at a position in the colour, padded with blanks to the width.
@@ -91,12 +89,12 @@ void drawThinkingLine(int depth, std::uint64_t seconds) {
     std::snprintf(text, sizeof text, "Thinking: depth %d, %llu s", depth,
                   static_cast<unsigned long long>(seconds));
     putField(kSettingsColumn, kThinkingRow, kSettingsWidth, text);
-    thinkingLineShown = true;
+    game.thinkingLineShown = 1;
 }
 
 void clearThinkingLine() {
-    if (!thinkingLineShown) return;
-    thinkingLineShown = false;
+    if (!game.thinkingLineShown) return;
+    game.thinkingLineShown = 0;
     putField(kSettingsColumn, kThinkingRow, kSettingsWidth, "");
 }
 

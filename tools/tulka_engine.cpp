@@ -104,7 +104,7 @@ int runThink(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hash") == 0) {
             if (++i == argc || !parseNumber(argv[i], 1, 65536, megabytes)) return usage();
         } else if (std::strcmp(argv[i], "--fast") == 0) {
-            thinkSearch = SearchKind::game;
+            thinkState.search = SearchKind::game;
         } else if (std::strcmp(argv[i], "--iterations") == 0) {
             iterations = true;
         } else if (path == nullptr) {
@@ -115,11 +115,11 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    if (thinkSearch == SearchKind::game) reserveTranspositionTable(megabytes);
+    if (thinkState.search == SearchKind::game) reserveTranspositionTable(megabytes);
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     const long long us = timedThink(level);
-    for (int k = 0; iterations && k < thinkIterationCount; ++k) {
-        const IterationResult& it = thinkIterations[k];
+    for (int k = 0; iterations && k < thinkState.iterationCount; ++k) {
+        const IterationResult& it = thinkState.iterations[k];
         std::printf("iteration %d move %s score %04X nodes %llu ms %llu\n", k + 1,
                     moveText(it.from, it.to).c_str(), forO(it.score),
                     static_cast<unsigned long long>(it.nodes),
@@ -143,13 +143,13 @@ int runFastBench() {
             Square from = 0, to = 0;
             Score score = 0;
             if (level <= 8) {
-                thinkSearch = SearchKind::reference;
+                thinkState.search = SearchKind::reference;
                 const long long us = timedThink(level);
                 from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
                 std::printf(" move %s score %04X | reference nodes %llu ms %lld", moveText(from, to).c_str(),
                             thinkScoreForO(), static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
-            thinkSearch = SearchKind::game;
+            thinkState.search = SearchKind::game;
             for (int threads : kThreadCounts) {
                 setUpBenchPosition(position);
                 setSearchThreads(threads);
@@ -196,7 +196,7 @@ int runBench(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    thinkSearch = SearchKind::reference;
+    thinkState.search = SearchKind::reference;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         return 0;

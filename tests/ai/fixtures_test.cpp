@@ -39,9 +39,9 @@ std::string run(const std::string& file, const std::string& command, int argumen
     }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     game.searchNodes = 0;
-    thinkSearch = kind;
+    thinkState.search = kind;
     think(static_cast<std::uint8_t>(argument));
-    thinkSearch = SearchKind::game;
+    thinkState.search = SearchKind::game;
     const Score score = game.sideToMove == kX ? static_cast<Score>(-game.thinkScore) : game.thinkScore;
     std::snprintf(text, sizeof text, "move %s score %04X nodes %llu",
                   moveText(game.currentFrom, game.currentTo).c_str(), score,
