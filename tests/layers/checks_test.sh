@@ -62,15 +62,23 @@ printf 'namespace tulka { void putChar(char) {} namespace memory_console { void 
 for console in console_a console_b; do "$compiler" -c -o "$work/$console.o" "$work/$console.cpp"; done
 consoles=(--console "$work/console_a.o" --console "$work/console_b.o")
 
-# name | scratch source | how it is checked (runtime, engine, consoles) | verdict
+# The scratch sources: a call of a display function, of the terminal library, of the C
+# library, of a console operation and of one console's own helper.
+display_call='namespace tulka { void drawScreen(); } void scratch() { tulka::drawScreen(); }'
+curses_call='extern "C" int initscr(); int scratch() { return initscr(); }'
+c_call='#include <cstdio>\nvoid scratch() { std::puts(""); }'
+console_call='namespace tulka { void putChar(char); } void scratch() { tulka::putChar(0); }'
+helper_call='namespace tulka::memory_console { void reset(); } void scratch() { tulka::memory_console::reset(); }'
+
+# what uses it | its source | how it is checked (runtime, engine, consoles) | verdict
 symbol_cases=(
-  "the engine using the display|namespace tulka { void drawScreen(); } void scratch() { tulka::drawScreen(); }|runtime engine|fail"
-  "the engine using the terminal library|extern \"C\" int initscr(); int scratch() { return initscr(); }|runtime engine|fail"
-  "the engine using the C library|#include <cstdio>\nvoid scratch() { std::puts(\"\"); }|runtime engine|pass"
-  "the terminal using the terminal library|extern \"C\" int initscr(); int scratch() { return initscr(); }||pass"
-  "the terminal using the display|namespace tulka { void drawScreen(); } void scratch() { tulka::drawScreen(); }||fail"
-  "the display using a console operation|namespace tulka { void putChar(char); } void scratch() { tulka::putChar(0); }|runtime consoles|pass"
-  "the display using one console's own helper|namespace tulka::memory_console { void reset(); } void scratch() { tulka::memory_console::reset(); }|runtime consoles|fail"
+  "the engine|$display_call|runtime engine|fail"
+  "the engine|$curses_call|runtime engine|fail"
+  "the engine|$c_call|runtime engine|pass"
+  "the terminal|$curses_call||pass"
+  "the terminal|$display_call||fail"
+  "the display|$console_call|runtime consoles|pass"
+  "the display|$helper_call|runtime consoles|fail"
 )
 for entry in "${symbol_cases[@]}"; do
   IFS='|' read -r name source how verdict <<<"$entry"
@@ -80,7 +88,7 @@ for entry in "${symbol_cases[@]}"; do
   [[ $how == *runtime* ]] && arguments+=(--runtime-only)
   [[ $how == *engine* ]] && arguments+=("$engine" --seam 'tulka::redrawCell(')
   [[ $how == *consoles* ]] && arguments+=("${consoles[@]}")
-  expect "$verdict" "$name" bash "$here/check-symbols" "${arguments[@]}"
+  expect "$verdict" "$name with $source" bash "$here/check-symbols" "${arguments[@]}"
 done
 expect fail "the engine without its seam" bash "$here/check-symbols" --runtime-only --compiler "$compiler" "$engine"
 
