@@ -18,7 +18,7 @@ void setSearchThreads(int threads);
 int searchThreads();
 
 // Prepares a think of the position: the root key and the helper threads' copy of it.
-void beginFastThink(std::uint8_t levels);
+void beginFastThink();
 
 // Stops and joins the helper threads.
 void endFastThink();
@@ -27,8 +27,5 @@ void endFastThink();
 // first and then the reference order, leaving the move in currentFrom/currentTo and in the
 // root's entries of the stored-move and PV tables. Returns at once when a key is waiting.
 Score fastRootSearch();
-
-// Returns whether the last fastRootSearch gave up because a key was waiting.
-bool fastSearchInterrupted();
 
 }  // namespace tulka

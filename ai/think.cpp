@@ -99,7 +99,7 @@ void think(std::uint8_t levels) {
     syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
-    if (thinkState.search == SearchKind::game) beginFastThink(levels);
+    if (thinkState.search == SearchKind::game) beginFastThink();
     deepen(levels);
     if (thinkState.search == SearchKind::game) endFastThink();
     restoreSearchSlots(slots);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/cell_masks.h"
 #include "engine/game_state.h"
 
 namespace tulka {
@@ -37,5 +38,21 @@ inline constexpr PositionKey kVariantKey = keyNumber(3 * kBoardCells + 2);
 
 // Returns the key of the present position with its side to move and evaluation flags.
 PositionKey positionKey();
+
+// Returns the key after the current move of the side to move, from the key before it. It is
+// worked out before the move is made, so the child's table bucket can be fetched meanwhile.
+inline PositionKey keyAfterMove(PositionKey key) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    key ^= kXToMoveKey;
+    if (g.currentTo == kPassSquare) return key;
+    key ^= kPieceKey[s][g.currentTo];
+    if (g.currentFrom != kNoSquare) key ^= kPieceKey[s][g.currentFrom];
+    for (CellMask m = kNeighbourMask[g.currentTo] & g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+        const Square flipped = lowestSquare(m);
+        key ^= kPieceKey[kO][flipped] ^ kPieceKey[kX][flipped];
+    }
+    return key;
+}
 
 }  // namespace tulka

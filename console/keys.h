@@ -20,6 +20,7 @@ inline constexpr KeyValue kKeyCtrlS = 19;
 inline constexpr KeyValue kKeyEsc = 27;
 inline constexpr KeyValue kKeySpace = 32;
 inline constexpr KeyValue kKeyQuestion = '?';
+inline constexpr KeyValue kKeyHint = 'h';
 inline constexpr KeyValue kKeyDigit1 = '1';
 inline constexpr KeyValue kKeyDigit9 = '9';
 

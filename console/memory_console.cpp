@@ -35,6 +35,8 @@ struct MemoryScreen {
     bool scanCodeNext = false;  // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
+    std::uint64_t endChecks = 0;                 // times endRequested was asked
+    std::uint64_t endAfterChecks = UINT64_MAX;  // it answers true from this many on
     int windowRows = kScreenRows;
     std::uint16_t toneHertz = 0;
     std::uint64_t toneStart = 0;
@@ -141,7 +143,7 @@ void delayMillis(std::uint16_t millis) { screen.clock += millis; }
 
 std::uint64_t clockMillis() { return screen.clock; }
 
-bool endRequested() { return false; }  // nothing signals the in-memory screen
+bool endRequested() { return screen.endChecks++ >= screen.endAfterChecks; }
 
 int windowRows() { return screen.windowRows; }
 
@@ -195,6 +197,8 @@ int cursorColumn() { return screen.column; }
 int cursorRow() { return screen.row; }
 
 std::uint64_t clockMillis() { return tulka::clockMillis(); }
+
+void requestEndAfter(std::uint64_t checks) { screen.endAfterChecks = checks; }
 
 void setWindowRows(int rows) { screen.windowRows = rows; }
 

@@ -59,6 +59,10 @@ int cursorRow();
 // Returns the virtual clock, advanced only by delayMillis.
 std::uint64_t clockMillis();
 
+// Makes endRequested answer true once it has answered false the given number of times, as an
+// end signal or a hung-up terminal arriving then would.
+void requestEndAfter(std::uint64_t checks);
+
 // Makes windowRows answer the given number of rows, as a shorter window would.
 void setWindowRows(int rows);
 

@@ -4,9 +4,10 @@
 // gets a copy of the rows the window shows: output past column 80 is clipped,
 // nothing wraps or scrolls, and after a suspend or a resize the screen is
 // repainted exactly as it was. Left clicks arrive as kKeyClick where the
-// terminal reports the mouse.
+// terminal reports the mouse; the reports are read here, not by ncurses, so
+// that one cut short or of another button never holds up the input.
 // Signal handlers only raise flags, which the waiting operations (readKey,
-// keyWaiting, delayMillis) act on; the crash handler alone restores the tty itself,
+// keyWaiting, delayMillis) act on: SIGTERM and SIGHUP end the game as Esc does; the crash handler alone restores the tty itself,
 // with nothing but async-signal-safe calls, before the signal takes its course.
 #include "console/terminal.h"
 
@@ -127,8 +128,9 @@ struct Terminal {
     bool dirty = false;            // the shadow holds output not painted yet
     bool tooSmall = false;         // the window is under 80x13: the size message shows
     bool mouseOn = false;          // clicks are reported: closeTerminal turns them off
+    const char* mouseMode = nullptr;  // the terminal's own mouse switch, or null for the usual one
     ScreenPosition click{0, 0};    // where the last kKeyClick was made
-    bool quitting = false;         // Ctrl-C or end of input: every key is Esc from now on
+    bool quitting = false;         // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
     bool readNothing = true;       // the last read found no key
     int emptyReads = 0;            // waits that saw input but no key came of it
     KeyValue aheadKey = 0;         // a key value keyWaiting read, not taken yet
@@ -146,10 +148,11 @@ struct Terminal {
 
 Terminal terminal;
 
-// What the crash handler writes: attributes off, keypad back to normal, cursor
-// visible and on the exit row; prepared at start-up, as the handler may not build it.
+// What the crash handler writes: attributes and colours off, keypad back to
+// normal, mouse reports off, the Linux console's bell back, cursor visible and
+// on the exit row; prepared at start-up, as the handler may not build it.
 struct CrashReset {
-    char text[160];
+    char text[256];
     std::size_t length;
 };
 
@@ -191,11 +194,24 @@ int appendCrashReset(int c) {
     return c;
 }
 
+// The mouse switch of terminals whose description names none.
+constexpr char kMouseOn[] = "\033[?1000h";
+constexpr char kMouseOff[] = "\033[?1000l";
+
+// Returns the sequence that turns the terminal's mouse reports on or off.
+const char* mouseSwitch(bool on) {
+    if (terminal.mouseMode == nullptr) return on ? kMouseOn : kMouseOff;
+    return tiparm(terminal.mouseMode, on ? 1 : 0);
+}
+
 // Prepares the crash handler's reset string from the terminal description.
 void prepareCrashReset() {
     crashReset.length = 0;
-    for (const char* capability : {exit_attribute_mode, keypad_local, cursor_normal})
+    for (const char* capability : {exit_attribute_mode, orig_pair, keypad_local, cursor_normal})
         if (capability != nullptr) tputs(capability, 1, appendCrashReset);
+    if (terminal.mouseOn) tputs(mouseSwitch(false), 1, appendCrashReset);
+    if (terminal.linuxConsole)
+        for (const char* c = "\033[10]\033[11]"; *c != '\0'; ++c) appendCrashReset(*c);
     if (cursor_address != nullptr) tputs(tiparm(cursor_address, kExitRow - 1, 0), 1, appendCrashReset);
 }
 
@@ -261,11 +277,11 @@ void paint(bool whole) {
         char have[40];
         std::snprintf(need, sizeof need, "Tulka needs %dx%d,", kScreenColumns, kNeededRows);
         std::snprintf(have, sizeof have, "this window is %dx%d", COLS, LINES);
+        const char* notice[] = {need, have, "Esc ends the game"};
         erase();
-        for (const char* text : {need, have}) {
-            const int row = (LINES - 1) / 2 + (text == have ? 1 : 0);
-            const int column = std::max(0, (COLS - static_cast<int>(std::strlen(text))) / 2);
-            mvaddnstr(row, column, text, COLS);
+        for (int i = 0; i < 3; ++i) {
+            const int column = std::max(0, (COLS - static_cast<int>(std::strlen(notice[i]))) / 2);
+            mvaddnstr(std::max(0, (LINES - 3) / 2) + i, column, notice[i], COLS);
         }
     } else {
         chtype line[kScreenColumns];
@@ -289,26 +305,49 @@ void resized() {
     paint(true);
 }
 
+// Ends the program as an end signal that came while it was suspended asks: the
+// terminal is given back already, and touching it now could stop a job in the
+// background.
+[[noreturn]] void endWhileSuspended() {
+    const int signal = endSignal;
+    terminal.open = false;
+    releaseSignals();
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+// Writes one character of a terminal capability that ncurses no longer sends itself.
+int writeCharacter(int c) { return std::putchar(c); }
+
+// Turns the terminal's mouse reports on or off, where it has them.
+void switchMouse(bool on) {
+    if (!terminal.mouseOn) return;
+    tputs(mouseSwitch(on), 1, writeCharacter);
+    std::fflush(stdout);
+}
+
 // Gives the terminal back and stops as Ctrl-Z asks; once continued, takes the
-// terminal again and repaints it.
+// terminal again and repaints it, unless an end was asked for while stopped.
 void suspend() {
+    switchMouse(false);  // the shell gets the mouse back
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
     std::signal(SIGTSTP, SIG_DFL);
     kill(0, SIGTSTP);  // the whole process group, as the terminal itself would stop it
     catchSignal(SIGTSTP, onSignal);
     continueSignal = 0;
+    if (endSignal != 0) endWhileSuspended();
     paint(true);  // the refresh after endwin puts the terminal back in the program's mode
+    switchMouse(true);
 }
 
 // Does what the signals that arrived ask for: end, quit, suspend or repaint.
 void serviceSignals() {
     if (endSignal != 0) {
-        const int signal = endSignal;
-        moveCursor(1, kExitRow);  // the shell goes on below the board
-        closeTerminal();          // which gives the signal its default action back
-        std::raise(signal);
-        std::_Exit(128 + signal);
+        // Stopped and sent to the background by the shell, the game still owes
+        // the terminal its modes back; the stop on tty access must not keep it.
+        if (tcgetpgrp(STDIN_FILENO) != getpgrp()) std::signal(SIGTTOU, SIG_IGN);
+        terminal.quitting = true;  // the game ends as by Esc; main raises the signal again
     }
     if (interruptSignal != 0) {
         interruptSignal = 0;
@@ -325,26 +364,14 @@ void serviceSignals() {
     }
 }
 
-// Returns kKeyClick for a plain left press, noting where it was; 0 for any
-// other mouse event, a click with a modifier included.
-KeyValue clickValue() {
-    MEVENT event{};
-    if (getmouse(&event) != OK || (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0 ||
-        (event.bstate & (BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT)) != 0)
-        return 0;
-    terminal.click = ScreenPosition{event.x + 1, event.y + 1};
-    return kKeyClick;
-}
-
-// Returns the key value of a key ncurses decoded: kKeyClick for a left click,
-// kKeyUnknown for a key the game has no use for, 0 for other mouse events and after
-// the terminal's own keys (Ctrl-C, Ctrl-Z, resize), which it acts on.
+// Returns the key value of a key ncurses decoded: kKeyUnknown for a key the game
+// has no use for, 0 after the terminal's own keys (Ctrl-C, Ctrl-Z, resize), which
+// it acts on.
 KeyValue keyValueOf(int key) {
     if (key == KEY_RESIZE) {
         resized();
         return 0;
     }
-    if (key == KEY_MOUSE) return clickValue();
     if (key == KEY_SUSPEND) key = kSuspendByte;
     if (key == KEY_BACKSPACE || key == 127) return kKeyBackspace;
     if (key == KEY_ENTER) return kKeyEnter;
@@ -374,15 +401,63 @@ int keyWithin(int millis) {
     return key;
 }
 
-// Returns Esc for a lone Esc; an Esc that something followed within the escape
-// delay (Alt with a key, a sequence the description lacks) is read to its end
-// and is one unknown key.
+// Mouse button codes of a report: the low two bits are the button (3 a
+// release in the older form), the rest modifiers, motion and the wheel.
+constexpr int kLeftPress = 0;
+constexpr int kPlainButtonBits = 3;
+
+// Returns kKeyClick for a plain left press, noting where it was, and kKeyNone
+// for any other report; the button code and the 1-based column and row.
+KeyValue clickOf(int button, bool press, int column, int row) {
+    if (!press || button != kLeftPress) return kKeyNone;
+    terminal.click = ScreenPosition{column, row};
+    return kKeyClick;
+}
+
+// Returns the key of a report in the older form, Esc [ M then three bytes of
+// 32 plus the button code, the column and the row; kKeyNone for one cut short.
+KeyValue olderMouseReport() {
+    int bytes[3];
+    for (int& byte : bytes) {
+        byte = keyWithin(kEscapeDelayMillis);
+        if (byte < 32 || byte > 255) return kKeyNone;
+        byte -= 32;
+    }
+    return clickOf(bytes[0], (bytes[0] & kPlainButtonBits) != kPlainButtonBits, bytes[1], bytes[2]);
+}
+
+// Returns the key of a report in the extended form, Esc [ < then the button
+// code, the column and the row in decimal, split by ';' and ended by M for a
+// press or m for a release; kKeyNone for one cut short or malformed.
+KeyValue extendedMouseReport() {
+    constexpr int kLargest = 100000;
+    int fields[3] = {0, 0, 0};
+    int field = 0;
+    for (int key = keyWithin(kEscapeDelayMillis);; key = keyWithin(kEscapeDelayMillis)) {
+        if (key >= '0' && key <= '9' && field < 3) {
+            fields[field] = std::min(fields[field] * 10 + (key - '0'), kLargest);
+        } else if (key == ';') {
+            ++field;
+        } else if ((key == 'M' || key == 'm') && field == 2) {
+            return clickOf(fields[0], key == 'M', fields[1], fields[2]);
+        } else if (key < 0x20 || key > 0x3F) {
+            return kKeyNone;  // cut short, or not a report after all
+        }
+    }
+}
+
+// Returns Esc for a lone Esc and the key of a mouse report; an Esc that
+// something else followed within the escape delay (Alt with a key, a sequence
+// the description lacks) is read to its end and is one unknown key. Each byte
+// waits at most the escape delay, so a sequence cut short holds nothing up.
 KeyValue escapeKey() {
     int key = keyWithin(0);  // ncurses has waited the escape delay already
     if (key == ERR) return kKeyEsc;
     if (key == '[' || key == 'O') {
         const int introducer = key;
         key = keyWithin(kEscapeDelayMillis);
+        if (introducer == '[' && key == 'M' && terminal.mouseOn) return olderMouseReport();
+        if (introducer == '[' && key == '<' && terminal.mouseOn) return extendedMouseReport();
         if (introducer == '[' && key == '[') key = keyWithin(kEscapeDelayMillis);  // Esc [ [ letter
         while (key >= 0x20 && key <= 0x3F) key = keyWithin(kEscapeDelayMillis);    // parameters
     }
@@ -414,9 +489,6 @@ void defineKeys() {
     for (const SequenceKey& key : kSequences)
         if (key_defined(key.sequence) <= 0) define_key(key.sequence, kOwnKeyBase + (key.key >> 8));
 }
-
-// Writes one character of a terminal capability that ncurses no longer sends itself.
-int writeCharacter(int c) { return std::putchar(c); }
 
 // Sends the Linux console's bell settings, which no terminal description holds.
 void writeRaw(const char* text) {
@@ -464,6 +536,13 @@ const char* openTerminal() {
         return problem;
     }
     terminal.open = true;
+    // Mouse reports where the description has a mouse key of the xterm kind.
+    const char* mouseKey = tigetstr("kmous");
+    const char* mouseMode = tigetstr("XM");
+    terminal.mouseOn = mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1) &&
+                       std::strncmp(mouseKey, "\033[", 2) == 0;
+    if (mouseMode != nullptr && mouseMode != reinterpret_cast<char*>(-1)) terminal.mouseMode = mouseMode;
+    terminal.linuxConsole = std::strncmp(type, "linux", 5) == 0;
     prepareCrashReset();
     // No alternate screen: the final board stays visible after the game. newterm
     // has already asked for it, so leave it as soon as it is entered. Leaving it
@@ -487,23 +566,28 @@ const char* openTerminal() {
     set_escdelay(kEscapeDelayMillis);
     if (has_colors()) start_color();
     defineKeys();
-    // Presses only, reported at once; where the terminal has no mouse nothing changes.
-    terminal.mouseOn = mousemask(BUTTON1_PRESSED, nullptr) != 0;
-    if (terminal.mouseOn) mouseinterval(0);
-    terminal.linuxConsole = std::strncmp(type, "linux", 5) == 0;
+    keyok(KEY_MOUSE, FALSE);  // the mouse key's bytes come through, for escapeKey to read
     clearScreen();
     resized();
+    switchMouse(true);
     return nullptr;
 }
 
 void closeTerminal() {
     if (!terminal.open) return;
-    if (terminal.dirty) paint(false);
-    if (terminal.mouseOn) mousemask(0, nullptr);
+    if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
+        erase();
+        refresh();
+    } else if (terminal.dirty) {
+        paint(false);
+    }
+    switchMouse(false);
     endwin();
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
-    if (!terminal.tooSmall)
+    if (terminal.tooSmall)
+        tputs(tiparm(cursor_address, 0, 0), 1, writeCharacter);
+    else
         tputs(tiparm(cursor_address, terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1), 1,
               writeCharacter);
     std::fflush(stdout);
@@ -611,6 +695,8 @@ void delayMillis(std::uint16_t millis) {
 int windowRows() { return std::min(LINES, kScreenRows); }
 
 ScreenPosition lastClick() { return terminal.click; }
+
+int endingSignal() { return endSignal; }
 
 bool endRequested() {
     serviceSignals();

@@ -10,4 +10,8 @@ const char* openTerminal();
 // Gives the terminal back as it was found; the last screen stays visible.
 void closeTerminal();
 
+// Returns the signal (SIGTERM, SIGHUP) that ended the game, 0 when none did; once the
+// terminal is closed, the program ends by it.
+int endingSignal();
+
 }  // namespace tulka

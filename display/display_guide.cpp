@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/moves.h"
 #include "console/console.h"
@@ -16,6 +17,13 @@ namespace {
 constexpr int kSettingsWidth = kScreenColumns - kSettingsColumn + 1;
 
 using Line = char[kScreenColumns + 1];
+
+// Where a notice too long for the block may start: right of the move row's last move.
+constexpr int kNoticeFirstColumn = 35;
+constexpr int kNoticeWidth = kScreenColumns - kNoticeFirstColumn + 1;
+
+Line notice = {};
+int noticeColumn = kSettingsColumn;  // where the notice shown last began
 
 const char* onOff(std::uint8_t flag) { return flag ? "on" : "off"; }
 
@@ -33,7 +41,7 @@ void drawSettings() {
     const GameState& g = game;
     Line lines[kSettingsRows] = {};
     for (Side side : {kO, kX}) {
-        if (g.computerLevel[side] != 0)
+        if (g.computerLevel[side] != 0 && !gameFinished())  // no computer plays on after the end
             std::snprintf(lines[side], sizeof(Line), "%c: computer, level %d", sideLetter(side),
                           g.computerLevel[side]);
         else
@@ -43,13 +51,29 @@ void drawSettings() {
     std::snprintf(setting[0], sizeof(Line), "Space hands level %d", g.selectedLevel);
     std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
     std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
-    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms", g.beepMillis);
+    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", g.beepMillis, g.bellAfterMoves ? "" : ", bell off");
     std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
-    for (int row = kFirstSettingRow; row <= kSettingsRows; ++row)
+    for (int row = kFirstSettingRow; row < kHintRow; ++row)
         putField(kSettingsColumn, row, kSettingsWidth, lines[row - 1]);
+    if (noticeColumn < kSettingsColumn)  // a long notice shown before
+        putField(kNoticeFirstColumn, kHintRow, kSettingsColumn - kNoticeFirstColumn, "");
+    const int length = static_cast<int>(std::strlen(notice));
+    noticeColumn = std::clamp(kScreenColumns + 1 - length, kNoticeFirstColumn, kSettingsColumn);
+    putField(noticeColumn, kHintRow, kScreenColumns + 1 - noticeColumn, notice[0] ? notice : lines[kHintRow - 1],
+             notice[0] ? kYellow : kLightGrey);
     for (Side side : {kO, kX})
         putField(kSettingsColumn, side + 1, kSettingsWidth, lines[side], sideColour(side));
+}
+
+void showNotice(const char* text) {
+    std::snprintf(notice, std::min<std::size_t>(sizeof notice, kNoticeWidth + 1), "%s", text);
+}
+
+void clearNotice() {
+    if (notice[0] == '\0') return;
+    notice[0] = '\0';
+    drawSettings();  // at once: a prompt or a think may come before the block is drawn again
 }
 
 void drawOutcome() {
@@ -60,7 +84,9 @@ void drawOutcome() {
     if (gameFinished()) {
         const int o = g.pieceCount[kO];
         const int x = g.pieceCount[kX];
-        std::snprintf(outcome, sizeof outcome, "%d to %d", std::max(o, x), std::min(o, x));
+        const bool xLeads = x > o;  // the larger count first, each with its side
+        std::snprintf(outcome, sizeof outcome, "%c %d to %c %d", xLeads ? 'X' : 'O', std::max(o, x),
+                      xLeads ? 'O' : 'X', std::min(o, x));
     } else if (g.moveNumber > 0 && g.historyTo[g.moveNumber - 1] == kPassSquare) {
         std::snprintf(outcome, sizeof outcome, "%c had to pass", sideLetter(passer));
         colour = sideColour(passer);

@@ -12,6 +12,13 @@ namespace tulka {
 // Redraws the settings and state block at the right of the status panel.
 void drawSettings();
 
+// Shows a short text in the block's last row until clearNotice: a hint, a save done,
+// the reason of a FILE ERROR. A text too long for the block reaches further left.
+void showNotice(const char* text);
+
+// Takes the notice away, giving the row back to the block.
+void clearNotice();
+
 // Redraws the score by pieces beside the result, or the notice of a pass, or blanks
 // them; shows the move limit on the message row when the game has just reached it.
 void drawOutcome();

@@ -47,8 +47,9 @@ inline constexpr int kOutcomeRow = kResultRow;
 inline constexpr int kFirstSettingRow = 5;
 inline constexpr int kHintRow = 10;
 
-// The key legend, below the exit row.
-inline constexpr int kLegendTitleRow = 14;
+// The key legend: its title on the exit row, the one row a window of 80x13 has
+// free, its keys and notes below.
+inline constexpr int kLegendTitleRow = kExitRow;
 inline constexpr int kLegendLastRow = 24;
 
 }  // namespace tulka

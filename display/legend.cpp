@@ -2,62 +2,74 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "engine/game_state.h"
 #include "console/console.h"
+#include "display/key_help.h"
 #include "display/layout.h"
 
 namespace tulka {
 
 namespace {
 
-struct LegendEntry {
-    const char* keys;
-    const char* text;
-};
-
-// The keys, the most needed first: a short window shows the first ones.
-constexpr LegendEntry kLegend[] = {
-    {"Cursor keys", "move the board cursor"},
-    {"Enter", "select, move, cancel"},
-    {"Home  Up/PgUp", "up-left, up-right"},
-    {"End/Down  PgDn", "down-left, down-right"},
-    {"Space", "computer plays the side"},
-    {"1 to 9", "level Space hands over"},
-    {"any key", "takes the side back"},
-    {"Ctrl-N  Ctrl-O", "evaluation variant 0/1"},
-    {"Ctrl-A", "analysis line on/off"},
-    {"Ctrl-B", "blink moves on/off"},
-    {"Ctrl-S", "tone length x10"},
-    {"Ctrl-Left/Right", "a move back / forward"},
-    {"Ctrl-PgUp/PgDn", "to the start / the end"},
-    {"Ins  Del", "edit a cell at move 0"},
-    {"F2  F3", "save / load the game"},
-    {"F1  ?", "show / hide these keys"},
-    {"Esc", "end the game"},
-    {"Ctrl-Z", "suspend to the shell"},
-};
-
-constexpr int kEntryCount = static_cast<int>(std::size(kLegend));
+// The title over the whole legend, which also says how to play again once a game is over.
+constexpr const char* kFullLegendTitle = "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:";
 constexpr int kEntryColumns = 2;
 constexpr int kEntryWidth = kScreenColumns / kEntryColumns;
 constexpr int kKeysWidth = 16;
-static_assert((kEntryCount + kEntryColumns - 1) / kEntryColumns <= kLegendLastRow - kLegendTitleRow);
 
-// Draws the title and as many entries as the window has rows for.
+constexpr int length(const char* text) { return static_cast<int>(std::string_view(text).size()); }
+
+// Returns where an entry's text starts: after the keys' column, or one blank after longer keys.
+constexpr int textOffset(const KeyHelp& entry) { return std::max(kKeysWidth, length(entry.keys) + 1); }
+
+// Returns how many keys the legend lists: all but the one its title names.
+constexpr int legendEntryCount() {
+    int count = 0;
+    for (const KeyHelp& entry : kKeyHelp) count += entry.brief != nullptr;
+    return count;
+}
+
+// Returns whether every entry ends a blank before the next column and every note fits a row.
+constexpr bool legendFits() {
+    for (const KeyHelp& entry : kKeyHelp)
+        if (entry.brief != nullptr && textOffset(entry) + length(entry.brief) >= kEntryWidth) return false;
+    for (const char* note : kLegendNotes)
+        if (length(note) >= kScreenColumns) return false;
+    return true;
+}
+
+constexpr int kEntryCount = legendEntryCount();
+constexpr int kEntryRows = (kEntryCount + kEntryColumns - 1) / kEntryColumns;
+constexpr int kNoteCount = static_cast<int>(std::size(kLegendNotes));
+static_assert(legendFits());
+static_assert(kEntryRows + kNoteCount <= kLegendLastRow - kLegendTitleRow, "the legend fits an 80x24 window");
+
+// Draws the title and as many entries and notes as the window has rows for.
 void drawLegend() {
     const int lastRow = std::min(kLegendLastRow, windowRows());
-    if (lastRow < kLegendTitleRow) return;
-    const int shown = std::min(kEntryCount, kEntryColumns * (lastRow - kLegendTitleRow));
+    const int rows = lastRow - kLegendTitleRow;
+    const int shownEntries = std::clamp(kEntryColumns * rows, 0, kEntryCount);
+    const int shownNotes = std::clamp(rows - kEntryRows, 0, kNoteCount);
     moveCursor(1, kLegendTitleRow);
-    if (shown < kEntryCount)
-        printFormatted("%-*s", kScreenColumns,
-                       "Keys (F1 or ? hides them); the window is too short for the rest:");
+    if (shownEntries == 0)
+        printFormatted("%-*s", kScreenColumns, "Keys (F1 or ? hides this): too short a window for them; see tulka --help");
+    else if (shownNotes < kNoteCount)
+        printFormatted("%-*s", kScreenColumns, "Keys (F1 or ? hides them); the window is too short for the rest:");
     else
-        printFormatted("%-*s", kScreenColumns, "Keys (F1 or ? hides them):");
-    for (int i = 0; i < shown; ++i) {
-        moveCursor(1 + kEntryWidth * (i % kEntryColumns), kLegendTitleRow + 1 + i / kEntryColumns);
-        printFormatted("%-*s%-*s", kKeysWidth, kLegend[i].keys, kEntryWidth - kKeysWidth, kLegend[i].text);
+        printFormatted("%-*s", kScreenColumns, kFullLegendTitle);
+    int shown = 0;
+    for (const KeyHelp& entry : kKeyHelp) {
+        if (entry.brief == nullptr) continue;
+        if (shown == shownEntries) break;
+        moveCursor(1 + kEntryWidth * (shown % kEntryColumns), kLegendTitleRow + 1 + shown / kEntryColumns);
+        printFormatted("%-*s%-*s", textOffset(entry), entry.keys, kEntryWidth - textOffset(entry), entry.brief);
+        ++shown;
+    }
+    for (int i = 0; i < shownNotes; ++i) {
+        moveCursor(1, kLegendTitleRow + 1 + kEntryRows + i);
+        printFormatted("%-*s", kScreenColumns, kLegendNotes[i]);
     }
 }
 

@@ -1,4 +1,4 @@
-// The key legend in rows 14 to 24, shown and hidden by F1 or '?'.
+// The key legend in rows 13 to 24, shown and hidden by F1 or '?'.
 #pragma once
 
 namespace tulka {

@@ -92,6 +92,7 @@ struct GameState {
     std::uint8_t selectedVariant = 0;
     std::uint8_t showAnalysis = 0;
     std::uint16_t beepMillis = 1;
+    std::uint8_t bellAfterMoves = 1;  // the tone after a computer move rings (--no-bell clears it)
 
     // Display and input.
     std::uint8_t cellColumn = 0;
@@ -103,6 +104,9 @@ struct GameState {
     std::uint8_t legendShown = 0;
     std::uint8_t moveLimitShown = 0;
     std::uint8_t thinkingLineShown = 0;
+
+    // Moves were made since the game was last saved or loaded: the exit keeps it.
+    std::uint8_t unsavedMoves = 0;
 
     // Line entry.
     char textBuffer[kTextBufferSize] = {};

@@ -20,6 +20,7 @@ void makeNewMove() {
     flashMove();
     game.displayUpdates = 1;
     playNewMove();
+    game.unsavedMoves = 1;
 }
 
 }  // namespace

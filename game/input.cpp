@@ -8,6 +8,7 @@
 #include "display/display_guide.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "game/hint.h"
 
 namespace tulka {
 
@@ -94,8 +95,8 @@ bool computerTurn() {
     think(g.computerLevel[g.sideToMove]);
     clearThinkingLine();
     if (!keyWaiting()) {
-        toneOn(kComputerToneHertz);
-        delayMillis(g.beepMillis);
+        if (g.bellAfterMoves) toneOn(kComputerToneHertz);
+        delayMillis(g.beepMillis);  // the same pace with the bell off
         toneOff();
         return true;
     }
@@ -122,7 +123,9 @@ KeyValue readMoveOrCommand() {
         if (g.computerLevel[g.sideToMove] != 0) {
             if (computerTurn()) return kKeyEnter;
         } else {
+            drawHintMarks();  // beneath the cursor's and the selection's brackets
             key = readUserKey();
+            clearHint();  // a notice lasts until the next key
         }
         switch (key) {
         case kKeyEnter:
@@ -144,6 +147,7 @@ KeyValue readMoveOrCommand() {
         case kKeyQuestion: toggleLegend(); break;
         case kKeyCtrlB: g.flashMoves ^= 1; break;
         case kKeySpace: handSideToComputer(); break;
+        case kKeyHint: showHint(); break;
         case kKeyCtrlA: g.showAnalysis ^= 1; break;
         case kKeyCtrlN:
         case kKeyCtrlO: g.selectedVariant = key == kKeyCtrlO ? 1 : 0; break;

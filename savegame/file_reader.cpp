@@ -41,19 +41,26 @@ int openSavedGame(const char* name, const char*& reason) {
     return -1;
 }
 
-void replayOpenSavedGame(int fd) {
-    startReplay();
-    MoveScanner scanner;
-    std::uint8_t block[kReadBlock];
-    for (std::size_t total = 0; total < kMaxSavedGameBytes && !endRequested();) {
-        const ssize_t length = read(fd, block, sizeof block);
-        if (length < 0 && errno == EINTR) continue;
-        if (length <= 0) break;
-        const std::size_t used = std::min(static_cast<std::size_t>(length), kMaxSavedGameBytes - total);
-        for (std::size_t i = 0; i < used; ++i) scanByte(scanner, block[i]);
-        total += used;
+bool replayOpenSavedGame(int fd, const char*& reason) {
+    // The whole file is read before the game is touched, so a read that fails
+    // half way leaves the current game as it was.
+    static std::uint8_t contents[kMaxSavedGameBytes];
+    std::size_t total = 0;
+    reason = nullptr;
+    while (total < sizeof contents && reason == nullptr) {
+        const ssize_t length = read(fd, contents + total, std::min(kReadBlock, sizeof contents - total));
+        if (length < 0 && errno == EINTR && !endRequested()) continue;
+        if (length == 0) break;
+        if (length < 0)
+            reason = std::strerror(errno);
+        else
+            total += static_cast<std::size_t>(length);
+        if (endRequested()) reason = "interrupted";
     }
     close(fd);
+    if (reason != nullptr) return false;
+    replaySavedGame(contents, total);
+    return true;
 }
 
 }  // namespace tulka

@@ -14,8 +14,9 @@ inline constexpr std::size_t kMaxSavedGameBytes = std::size_t{1} << 20;
 // reason in reason: only a regular file of at most kMaxSavedGameBytes is read.
 int openSavedGame(const char* name, const char*& reason);
 
-// Replays the open saved game onto the position before move 1 and closes it;
-// reading stops at end of file, a failed read, the size cap or a pending end.
-void replayOpenSavedGame(int fd);
+// Returns whether the open saved game was read to its end (or the size cap) and
+// replayed onto the position before move 1; closes it. A failed read or a pending
+// end leaves the game untouched, with the reason in reason.
+bool replayOpenSavedGame(int fd, const char*& reason);
 
 }  // namespace tulka

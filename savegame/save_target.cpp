@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -134,15 +135,77 @@ bool createTempBeside(SaveTarget& target) {
 
 // Returns whether the file could be opened to be written in place, blocking
 // writes and all; opening a pipe without a reader fails rather than waits.
+// A regular file is opened for reading too where allowed, to keep a copy.
 bool openInPlace(SaveTarget& target) {
     target.kind = SaveKind::kInPlace;
-    target.fd = open(target.path, O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    constexpr int kFlags = O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    target.readable = S_ISREG(target.found.st_mode);
+    if (target.readable) target.fd = open(target.path, O_RDWR | kFlags);
+    if (target.fd < 0) {
+        target.readable = false;
+        target.fd = open(target.path, O_WRONLY | kFlags);
+    }
     if (target.fd < 0) return false;
     struct stat info;
     const int flags = fcntl(target.fd, F_GETFL);
     return fstat(target.fd, &info) == 0 && info.st_dev == target.found.st_dev &&
            info.st_ino == target.found.st_ino && flags >= 0 &&
            fcntl(target.fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Returns whether all the bytes were written at the offset.
+bool writeAllAt(int fd, const char* bytes, std::size_t length, off_t offset) {
+    while (length > 0) {
+        const ssize_t written = pwrite(fd, bytes, length, offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+// Returns whether the length bytes at the start of the file were read into bytes.
+bool readAllAt(int fd, char* bytes, std::size_t length) {
+    for (off_t offset = 0; length > 0;) {
+        const ssize_t got = pread(fd, bytes, length, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        length -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// Returns whether the staged contents replaced the regular file's. The space
+// they need beyond the earlier end is reserved first, and the earlier bytes they
+// overwrite are copied first where the file can be read, so that a full disk, a
+// size limit or a failed write leaves the earlier contents as they were; the
+// file is cut to its new length only once the new contents are on disk.
+bool replaceInPlace(const SaveTarget& target) {
+    static char earlier[kMaxSaveBytes];
+    struct stat info;
+    if (fstat(target.fd, &info) != 0) return false;
+    const auto earlierSize = static_cast<std::size_t>(info.st_size);
+    const std::size_t newSize = target.stagedLength;
+    const std::size_t copied = std::min(earlierSize, newSize);
+    if (target.readable && !readAllAt(target.fd, earlier, copied)) return false;
+    if (newSize > earlierSize &&
+        posix_fallocate(target.fd, info.st_size, static_cast<off_t>(newSize - earlierSize)) != 0) {
+        const bool cut = ftruncate(target.fd, info.st_size) == 0;  // where the reservation grew the file
+        static_cast<void>(cut);
+        return false;
+    }
+    if (writeAllAt(target.fd, target.staged, newSize, 0) && fsync(target.fd) == 0) {
+        if (newSize >= earlierSize) return true;
+        return ftruncate(target.fd, static_cast<off_t>(newSize)) == 0 && fsync(target.fd) == 0;
+    }
+    const bool restored = target.readable && writeAllAt(target.fd, earlier, copied, 0) &&
+                          ftruncate(target.fd, info.st_size) == 0;
+    static_cast<void>(restored);  // the save failed either way
+    return false;
 }
 
 // Returns whether the temporary file now stands under the target's name, where
@@ -181,12 +244,18 @@ bool checkSaveTarget(const char* name, SaveTarget& target) {
 }
 
 bool openSaveTarget(SaveTarget& target) {
-    if (target.kind == SaveKind::kInPlace)
-        return !S_ISREG(target.found.st_mode) || ftruncate(target.fd, 0) == 0;
+    target.stagedLength = 0;
+    if (target.kind == SaveKind::kInPlace) return true;
     return unchangedSinceCheck(target) && createTempBeside(target);
 }
 
-bool writeSaveTarget(const SaveTarget& target, const char* bytes, std::size_t length) {
+bool writeSaveTarget(SaveTarget& target, const char* bytes, std::size_t length) {
+    if (target.kind == SaveKind::kInPlace && S_ISREG(target.found.st_mode)) {
+        if (length > sizeof target.staged - target.stagedLength) return false;
+        std::memcpy(target.staged + target.stagedLength, bytes, length);
+        target.stagedLength += length;
+        return true;
+    }
     while (length > 0) {
         const ssize_t written = write(target.fd, bytes, length);
         // Only a pipe or a device written in place waits, and a signal that ends the game ends it.
@@ -199,12 +268,11 @@ bool writeSaveTarget(const SaveTarget& target, const char* bytes, std::size_t le
 }
 
 bool completeSaveTarget(SaveTarget& target) {
+    const bool written = target.kind != SaveKind::kInPlace || !S_ISREG(target.found.st_mode) ||
+                         replaceInPlace(target);
     const int fd = target.fd;
     target.fd = -1;
-    if (target.kind == SaveKind::kInPlace) {
-        const bool synced = !S_ISREG(target.found.st_mode) || fsync(fd) == 0;
-        return close(fd) == 0 && synced;
-    }
+    if (target.kind == SaveKind::kInPlace) return close(fd) == 0 && written;
     const bool synced = fsync(fd) == 0;
     if (close(fd) != 0 || !synced) return false;
     if (!unchangedSinceCheck(target) || !renameIntoPlace(target)) return false;

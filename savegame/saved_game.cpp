@@ -1,6 +1,8 @@
 #include "savegame/saved_game.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/move_text.h"
@@ -9,6 +11,7 @@
 #include "savegame/save_target.h"
 #include "console/console.h"
 #include "display/display.h"
+#include "display/display_guide.h"
 #include "display/layout.h"
 
 namespace tulka {
@@ -20,14 +23,24 @@ constexpr char kCommentPrompt[] = "  Enter a comment line for the game";
 constexpr char kLoadPrompt[] = "  Enter the pathname where to load the game";
 constexpr char kFileErrorText[] = "FILE ERROR";
 
-// Answers a file that cannot be used: two beeps, then FILE ERROR on the message row.
-void reportFileError() {
+constexpr char kSavedNotice[] = "Game saved";
+constexpr char kNotSavedGame[] = "not a saved game";
+constexpr char kCannotTakeSave[] = "cannot take a saved game";
+
+// Answers a file that cannot be used: two beeps, then FILE ERROR on the message row,
+// with the reason beside the settings.
+void reportFileError(const char* reason) {
     errorBeep();
     errorBeep();
     moveCursor(1, kMessageRow);
     for (const char* c = kFileErrorText; *c; ++c) putChar(*c);
     clearToLineEnd();
+    showNotice(reason);
 }
+
+// Returns the system's text for the failure just met, or the fallback where the
+// check refused without a system error; errno is cleared before each step.
+const char* failureText(const char* fallback) { return errno != 0 ? std::strerror(errno) : fallback; }
 
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
@@ -38,7 +51,7 @@ void appendLineEnd() {
 }
 
 // Returns whether the text buffer reached the file; empties the buffer.
-bool writeTextBuffer(const SaveTarget& target) {
+bool writeTextBuffer(SaveTarget& target) {
     const bool written = writeSaveTarget(target, game.textBuffer, game.textLength);
     game.textLength = 0;
     return written;
@@ -46,7 +59,7 @@ bool writeTextBuffer(const SaveTarget& target) {
 
 // Returns whether the recorded line was written: the comment line already in the
 // text buffer, the empty line, then two numbered entries a line.
-bool writeGame(const SaveTarget& target) {
+bool writeGame(SaveTarget& target) {
     appendLineEnd();
     for (int slot = 0; slot < kMaxGameMoves && game.historyTo[slot] != 0; ++slot) {
         if (slot % 2 == 0) {
@@ -62,6 +75,34 @@ bool writeGame(const SaveTarget& target) {
     return writeTextBuffer(target);
 }
 
+// Returns whether the game, behind the comment line in the text buffer, now stands
+// in the checked target; otherwise nothing is left behind and reason says why.
+bool completeSave(SaveTarget& target, const char*& reason) {
+    errno = 0;
+    if (openSaveTarget(target) && writeGame(target) && completeSaveTarget(target)) {
+        game.unsavedMoves = 0;
+        return true;
+    }
+    reason = failureText(kCannotTakeSave);
+    abandonSaveTarget(target);
+    return false;
+}
+
+// Returns whether the named file can take a save, with the reason when it cannot.
+bool checkTarget(const char* name, SaveTarget& target, const char*& reason) {
+    errno = 0;
+    if (checkSaveTarget(name, target)) return true;
+    reason = failureText(kCannotTakeSave);
+    return false;
+}
+
+// Starts the comment line in the text buffer.
+void startCommentLine() {
+    game.textLength = 0;
+    appendByte(';');
+    appendByte(' ');
+}
+
 }  // namespace
 
 void saveGame() {
@@ -69,21 +110,28 @@ void saveGame() {
     if (readLine(kSavePrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
     SaveTarget target;
-    if (!checkSaveTarget(game.textBuffer, target)) {
-        reportFileError();
+    const char* reason = nullptr;
+    if (!checkTarget(game.textBuffer, target, reason)) {
+        reportFileError(reason);
         return;
     }
-    game.textLength = 0;
-    appendByte(';');
-    appendByte(' ');
+    startCommentLine();
     if (readLine(kCommentPrompt) == kKeyEsc) {
         abandonSaveTarget(target);
         return;
     }
-    if (!openSaveTarget(target) || !writeGame(target) || !completeSaveTarget(target)) {
-        abandonSaveTarget(target);
-        reportFileError();
-    }
+    if (completeSave(target, reason))
+        showNotice(kSavedNotice);
+    else
+        reportFileError(reason);
+}
+
+bool saveGameFile(const char* name, const char* comment, const char*& reason) {
+    SaveTarget target;
+    if (!checkTarget(name, target, reason)) return false;
+    startCommentLine();
+    for (const char* c = comment; *c != '\0' && game.textLength < kTextBufferSize / 2; ++c) appendByte(*c);
+    return completeSave(target, reason);
 }
 
 void loadGame() {
@@ -95,13 +143,20 @@ void loadGame() {
 
 void loadGameFile(const char* name) {
     const char* reason = nullptr;
+    errno = 0;
     const int fd = openSavedGame(name, reason);
     if (fd < 0) {
-        reportFileError();
+        // Without a system error the file opened but is no file a game was saved in.
+        reportFileError(failureText(kNotSavedGame));
         return;
     }
     game.displayUpdates = 1;
-    replayOpenSavedGame(fd);
+    if (replayOpenSavedGame(fd, reason)) {
+        game.unsavedMoves = 0;
+    } else {
+        game.displayUpdates = 0;
+        reportFileError(reason);
+    }
 }
 
 }  // namespace tulka

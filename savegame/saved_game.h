@@ -7,6 +7,10 @@ namespace tulka {
 // An earlier file of that name is replaced only once the new one is wholly written.
 void saveGame();
 
+// Returns whether the recorded line, behind the comment, now stands in the named file,
+// written as F2 writes it; otherwise reason says why and nothing is left behind.
+bool saveGameFile(const char* name, const char* comment, const char*& reason);
+
 // Replaces the game by the entries of a file the user names, replayed over the
 // position before move 1 (F3).
 void loadGame();

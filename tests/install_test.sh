@@ -1,5 +1,6 @@
 # Installs a build into a temporary prefix and checks the programs, the version
-# they report and the man page: rendered without warnings, every section there.
+# they report and the man page: rendered without warnings, every section there,
+# found as tulka-engine's page too.
 set -euo pipefail
 build=$1
 version=$2
@@ -30,4 +31,14 @@ for key in Home PgUp End PgDn Enter Space 'Ctrl-N' 'Ctrl-O' 'Ctrl-A' 'Ctrl-S' 'C
   grep -q -- "$key" <<<"$text" || fail "the man page does not name $key"
 done
 grep -q "tulka $version" <<<"$text" || fail "the man page does not carry version $version"
+# man tulka-engine finds the same page.
+[ -f "$prefix/share/man/man6/tulka-engine.6" ] || fail "share/man/man6/tulka-engine.6 is not installed"
+engine_text=$(LC_ALL=C MANWIDTH=80 MANPATH="$prefix/share/man" man --warnings tulka-engine 2>"$prefix/man-errors")
+[ ! -s "$prefix/man-errors" ] || fail "man tulka-engine warns: $(cat "$prefix/man-errors")"
+[ "$engine_text" = "$text" ] || fail "man tulka-engine does not show the tulka page"
+# The engine's section names every option it takes.
+for option in --variant --fast --threads --hash --iterations --help; do
+  grep -q -- "$option" <<<"$(sed -n '/^TULKA-ENGINE$/,/^EXIT STATUS$/p' <<<"$text")" ||
+    fail "the engine's section does not name $option"
+done
 echo "PASS"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 
 #include "ai/fast_search.h"
@@ -15,6 +17,7 @@
 #include "engine/moves.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
+#include "tools/bench_agreement.h"
 #include "tools/bench_positions.h"
 
 namespace {
@@ -43,17 +46,33 @@ bool parseNumber(const char* text, int low, int high, int& value) {
     return true;
 }
 
+// Returns the name as a message may show it: control characters and DEL escaped,
+// so that a name cannot drive the terminal the message is written to.
+std::string shownName(const char* name) {
+    std::string shown;
+    for (const char* p = name; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        char escaped[8];
+        if (c >= 32 && c != 127)
+            shown += static_cast<char>(c);
+        else if (c == 27 || c == '\n' || c == '\t')
+            shown += c == 27 ? "\\e" : c == '\n' ? "\\n" : "\\t";
+        else if (std::snprintf(escaped, sizeof escaped, "\\x%02x", c) > 0)
+            shown += escaped;
+    }
+    return shown;
+}
+
 // Sets up the start position and replays the saved game in the file onto it.
 bool setUpPosition(const char* path) {
     newGame();
     if (path == nullptr) return true;
     const char* reason = nullptr;
     const int fd = openSavedGame(path, reason);
-    if (fd < 0) {
-        std::fprintf(stderr, "tulka-engine: %s: %s\n", path, reason);
+    if (fd < 0 || !replayOpenSavedGame(fd, reason)) {
+        std::fprintf(stderr, "tulka-engine: %s: %s\n", shownName(path).c_str(), reason);
         return false;
     }
-    replayOpenSavedGame(fd);
     return true;
 }
 
@@ -115,7 +134,14 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    if (thinkState.search == SearchKind::game) reserveTranspositionTable(megabytes);
+    if (thinkState.search == SearchKind::game) {
+        try {
+            reserveTranspositionTable(megabytes);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "tulka-engine: cannot allocate %d MiB for the table\n", megabytes);
+            return 1;
+        }
+    }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     const long long us = timedThink(level);
     for (int k = 0; iterations && k < thinkState.iterationCount; ++k) {
@@ -131,23 +157,44 @@ int runThink(int argc, char** argv) {
     return 0;
 }
 
+// Returns the nodes of the game's search on one thread over the bench positions at levels 7
+// to 9, each from an empty table. Its move-ordering tables carry over from think to think, so
+// the total repeats only when no think on more threads ran before it in the process.
+std::uint64_t oneThreadFastNodes() {
+    thinkState.search = SearchKind::game;
+    setSearchThreads(1);
+    std::uint64_t nodes = 0;
+    for (const BenchPosition& position : kBenchPositions) {
+        for (int level = 7; level <= 9; ++level) {
+            setUpBenchPosition(position);
+            clearTable();
+            timedThink(level);
+            nodes += thinkNodes();
+        }
+    }
+    return nodes;
+}
+
 // Prints one line per bench position and level: the reference search (up to level 8) and
-// the game's search with 1, 2 and 4 threads, each from an empty table, and whether they agree.
+// the game's search with 1, 2 and 4 threads, each from an empty table, and whether they agree;
+// then the game's search's node total on one thread, which is the same on every run.
 int runFastBench() {
     constexpr int kThreadCounts[] = {1, 2, 4};
     bool agree = true;
+    const std::uint64_t oneThreadNodes = oneThreadFastNodes();
     for (const BenchPosition& position : kBenchPositions) {
         for (int level = 7; level <= 9; ++level) {
             setUpBenchPosition(position);
             std::printf("%-8s level %d", position.name, level);
-            Square from = 0, to = 0;
-            Score score = 0;
+            BenchResult results[1 + std::size(kThreadCounts)];
+            std::size_t count = 0;
             if (level <= 8) {
                 thinkState.search = SearchKind::reference;
                 const long long us = timedThink(level);
-                from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
-                std::printf(" move %s score %04X | reference nodes %llu ms %lld", moveText(from, to).c_str(),
-                            thinkScoreForO(), static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
+                std::printf(" move %s score %04X | reference nodes %llu ms %lld",
+                            moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
+                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
             thinkState.search = SearchKind::game;
             for (int threads : kThreadCounts) {
@@ -155,18 +202,19 @@ int runFastBench() {
                 setSearchThreads(threads);
                 clearTable();
                 const long long us = timedThink(level);
-                if (level > 8 && threads == 1) {
-                    from = game.currentFrom, to = game.currentTo, score = game.thinkScore;
-                    std::printf(" move %s score %04X", moveText(from, to).c_str(), thinkScoreForO());
-                }
-                agree = agree && from == game.currentFrom && to == game.currentTo && score == game.thinkScore;
+                if (level > 8 && threads == 1)
+                    std::printf(" move %s score %04X", moveText(game.currentFrom, game.currentTo).c_str(),
+                                thinkScoreForO());
+                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
                             static_cast<unsigned long long>(thinkNodes()), us / 1000);
             }
+            agree = benchLineAgrees(std::span(results, count)) && agree;
             std::printf("\n");
             std::fflush(stdout);
         }
     }
+    std::printf("bench --fast: threads 1 nodes %llu\n", static_cast<unsigned long long>(oneThreadNodes));
     std::printf("bench --fast: %s\n", agree ? "same moves and scores" : "MOVES OR SCORES DIFFER");
     return agree ? 0 : 1;
 }

@@ -38,14 +38,16 @@ std::vector<Iteration> iterationsOf(SearchKind kind, int level, int threads, con
     return found;
 }
 
-// Compares the two searches on the position at hand, with one thread and with three.
+// Compares the two searches on the position at hand, with one thread and with several:
+// with six, idle threads often join the replies of a root move still searched.
 void expectSameIterations(int level) {
     static GameState position;
     position = game;
     const std::vector<Iteration> want = iterationsOf(SearchKind::reference, level, 1, position);
     ASSERT_EQ(want.size(), static_cast<std::size_t>(level));
-    for (int threads : {1, 3}) {
+    for (int threads : {1, 3, 6}) {
         const std::vector<Iteration> got = iterationsOf(SearchKind::game, level, threads, position);
+        ASSERT_EQ(got.size(), want.size()) << "threads " << threads;
         for (int k = 0; k < level; ++k)
             EXPECT_EQ(got[k], want[k]) << "iteration " << k + 1 << " threads " << threads;
     }

@@ -1,9 +1,11 @@
 // The bounds on one move's change of the counters hold for every move of many positions,
-// crowded and edited ones among them.
+// crowded and edited ones among them, and so do the game's search's bounds on a move two
+// plies above the last.
 #include <gtest/gtest.h>
 
 #include <bit>
 
+#include "ai/last_plies.h"
 #include "ai/last_ply_bounds.h"
 #include "support/random_positions.h"
 
@@ -36,6 +38,63 @@ TEST(LastPlyBoundsTest, NoMoveChangesTheCountersByMoreThanItsBounds) {
         }
     }
     EXPECT_GT(movesChecked, 10000);
+}
+
+int exactValue(int d);
+
+// Returns the value, for the side to move, of its move at d plies above the last, made on
+// the board and taken back, as the game's search defines it.
+int valueOfMove(Move move, int d) {
+    const Side s = game.sideToMove;
+    game.currentFrom = move.from;
+    game.currentTo = move.to;
+    makeMove();
+    int v;
+    if (d == 0 || (game.moveCount[kO] == 0 && game.moveCount[kX] == 0)) {
+        v = lastPlyScore(game.pieceCount[s], game.pieceCount[s ^ 1], game.moveCount[s], game.moveCount[s ^ 1],
+                         game.enclosedCount[s], game.enclosedCount[s ^ 1]) -
+            kEvenScore;
+    } else {
+        game.sideToMove ^= 1;
+        ++game.moveNumber;
+        v = -exactValue(d - 1);
+        --game.moveNumber;
+        game.sideToMove ^= 1;
+    }
+    unmakeMove();
+    return v;
+}
+
+// Returns the value of the position for the side to move at d plies above the last.
+int exactValue(int d) {
+    const Side s = game.sideToMove;
+    const std::vector<Move> moves = boardMoves(s);
+    if (moves.empty() && d == 0)
+        return lastPlyScore(game.pieceCount[s], game.pieceCount[s ^ 1], game.moveCount[s],
+                            game.moveCount[s ^ 1], game.enclosedCount[s], game.enclosedCount[s ^ 1]) -
+               kEvenScore;
+    if (moves.empty()) return valueOfMove(kPass, d);
+    int best = -0x8000;
+    for (const Move& move : moves) best = std::max(best, valueOfMove(move, d));
+    return best;
+}
+
+TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
+    int bounded = 0;
+    for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+        setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
+        game.phaseFlag = seed % 4 < 2;
+        game.variantFlag = seed % 2;
+        for (const Move& move : boardMoves(game.sideToMove)) {
+            fast::TwoAboveLast node;
+            const int ceiling = fast::ceilingTwoAboveLast({move.from, move.to}, fast::kInfinity, node);
+            if (ceiling == fast::kInfinity) continue;
+            EXPECT_GE(ceiling, valueOfMove(move, 2))
+                << "seed " << seed << " move " << int(move.from) << "-" << int(move.to);
+            ++bounded;
+        }
+    }
+    EXPECT_GT(bounded, 500);
 }
 
 }  // namespace

@@ -45,13 +45,6 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
     }
 }
 
-// Returns the analysis field of one iteration: from, to and the score in O's view.
-std::string field(Square from, Square to, Score score) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2s%.2s%04X ", squareName(from).data(), squareName(to).data(), score);
-    return text;
-}
-
 // The static score at column 1, then a field per iteration at columns 6, 15 and 24.
 TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     resetGame();
@@ -61,20 +54,16 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     EXPECT_EQ(memory_console::cursorColumn(), 33);
     EXPECT_EQ(memory_console::cursorRow(), 12);
 
-    // For X, each score is the negation of what the search returned for X.
-    std::string expected = "8109 ";
-    for (std::uint8_t level = 1; level <= 3; ++level) {
-        resetGame();
-        game.currentFrom = kNoSquare;
-        game.currentTo = 33;  // O grows to B2
-        playMove();
-        think(level);
-        expected += field(game.currentFrom, game.currentTo, static_cast<Score>(-game.thinkScore));
-    }
+    // For X, after O's grow to B2, the scores are in O's view too: the thinks at
+    // levels 1 to 3 that tulka-engine prints for that position.
+    resetGame();
+    game.currentFrom = kNoSquare;
+    game.currentTo = 33;  // O grows to B2
+    playMove();
     game.showAnalysis = 1;
     memory_console::reset();
     think(3);
-    EXPECT_EQ(memory_console::textAt(1, 12, 32), expected);
+    EXPECT_EQ(memory_console::textAt(1, 12, 32), "8109   B58000   H8810C   A47DF1 ");
 }
 
 TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {

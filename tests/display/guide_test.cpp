@@ -1,5 +1,6 @@
 // The free space of the screen: the settings block, the thinking line, the key
 // legend, and what the game leaves behind when it ends.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,52 @@ TEST_F(Guide, EachSettingsKeyShowsAtOnce) {
     }
 }
 
+// The hint at the start, level 1: B2, as the start position's fixture has it.
+TEST_F(Guide, HintNamesAndMarksTheMoveUntilTheNextKey) {
+    memory_console::pushKeys({kKeyCtrlO, 'h'});
+    EXPECT_THROW(mainLoop(), std::logic_error);  // the keys run out: the screen as the next key is awaited
+    EXPECT_EQ(settingsRow(10), padded("Hint: B2", 24));
+    EXPECT_EQ(memory_console::colourAt(57, 10), kYellow);
+    EXPECT_EQ(memory_console::textAt(6, 3, 3), "[.]");  // B2's cell
+    EXPECT_EQ(game.moveNumber, 0);
+    EXPECT_EQ(game.historyTo[0], 0);
+    EXPECT_EQ(game.computerLevel[kO], 0);
+    EXPECT_EQ(game.computerVariant[kO], 0);
+    EXPECT_EQ(settingsRow(3), std::string(24, ' '));  // the thinking line is gone
+    memory_console::pushKey(kKeyRight);
+    runScript();
+    EXPECT_EQ(settingsRow(10), padded("F1 keys", 24));
+    EXPECT_EQ(memory_console::textAt(6, 3, 3), " . ");
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+// A key waiting stops the hint's think as it takes a side back from the computer:
+// taken and dropped, with nothing shown.
+TEST_F(Guide, KeyDuringTheHintStopsIt) {
+    memory_console::pushKeys({'5', 'h', 'z'});
+    runScript();
+    EXPECT_EQ(settingsRow(10), padded("F1 keys", 24));
+    EXPECT_LT(thinkState.iterationCount, 5);
+    EXPECT_EQ(memory_console::errorBeepCount(), 0);  // 'z' alone would beep
+    EXPECT_EQ(game.moveNumber, 0);
+}
+
+// The bell after a computer move, and the block's line for it.
+TEST_F(Guide, NoBellAfterComputerMovesWhenTurnedOff) {
+    for (const std::uint8_t bell : {1, 0}) {
+        SCOPED_TRACE(bell);
+        startFreshGame();
+        game.bellAfterMoves = bell;
+        memory_console::pushKeys({'1', kKeySpace});
+        runScript();
+        ASSERT_EQ(game.moveNumber, 1);
+        int bells = 0;
+        for (const auto& tone : memory_console::tones()) bells += tone.hertz == 880;
+        EXPECT_EQ(bells, bell);
+        EXPECT_EQ(settingsRow(8), padded(bell ? "Tone: 1 ms" : "Tone: 1 ms, bell off", 24));
+    }
+}
+
 TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
     const std::string blank(24, ' ');
     noteIterationStart(0);
@@ -87,7 +134,7 @@ TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
     EXPECT_EQ(settingsRow(3), blank);
 }
 
-std::string legendTitle() { return memory_console::textAt(1, 14, 26); }
+std::string legendTitle() { return memory_console::textAt(1, 13, 67); }
 
 TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
     for (KeyValue key : {kKeyF1, kKeyQuestion}) {
@@ -95,46 +142,68 @@ TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
         startFreshGame();
         memory_console::pushKeys({key, kKeyRight});
         runScript();
-        EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them):");
-        EXPECT_EQ(memory_console::textAt(1, 15, 32),
+        EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:");
+        EXPECT_EQ(memory_console::textAt(1, 14, 32),
                   padded("Cursor keys", 16) + padded("move the board cursor", 16));
-        EXPECT_EQ(memory_console::textAt(41, 23, 20), padded("Ctrl-Z", 16) + "susp");
-        EXPECT_EQ(memory_console::rowText(24), std::string(80, ' '));
+        EXPECT_EQ(memory_console::textAt(41, 21, 20), padded("Ctrl-Z", 16) + "susp");
+        EXPECT_EQ(memory_console::textAt(1, 22, 5), "Grow ");
+        EXPECT_EQ(memory_console::textAt(1, 24, 14), "Analysis line:");
+        EXPECT_EQ(memory_console::rowText(25), std::string(80, ' '));
         EXPECT_EQ(game.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
         memory_console::pushKey(key);
         runScript();
-        for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+        for (int row = 13; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
     }
 }
 
-TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {
-    memory_console::setWindowRows(17);
-    memory_console::pushKey(kKeyF1);
-    runScript();
-    EXPECT_EQ(memory_console::textAt(1, 14, 64),
-              "Keys (F1 or ? hides them); the window is too short for the rest:");
-    EXPECT_EQ(memory_console::textAt(1, 17, 6), "Space ");
-    EXPECT_EQ(memory_console::textAt(41, 17, 6), "1 to 9");
-    for (int row = 18; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+// A window's rows, the legend's title, the last row the legend fills and how that row starts.
+struct ShortWindow {
+    int rows;
+    const char* title;
+    int lastRow;
+    const char* lastRowStart;
+};
 
-    startFreshGame();
-    memory_console::setWindowRows(13);
-    memory_console::pushKey(kKeyF1);
-    runScript();
-    for (int row = 13; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+const ShortWindow kShortWindows[] = {
+    {13, "Keys (F1 or ? hides this): too short a window for them; see tulka --help", 13, "Keys"},
+    {17, "Keys (F1 or ? hides them); the window is too short for the rest:", 17, "h "},
+    {23, "Keys (F1 or ? hides them); the window is too short for the rest:", 23, "pts "},
+    {24, "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:", 24, "Analysis "},
+};
+
+TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {
+    for (const ShortWindow& window : kShortWindows) {
+        SCOPED_TRACE(window.rows);
+        startFreshGame();
+        memory_console::setWindowRows(window.rows);
+        memory_console::pushKey(kKeyF1);
+        runScript();
+        EXPECT_EQ(memory_console::rowText(13), padded(window.title, 80));
+        for (int row = 14; row <= window.lastRow; ++row)
+            EXPECT_NE(memory_console::rowText(row), std::string(80, ' ')) << row;
+        for (int row = window.lastRow + 1; row <= 25; ++row)
+            EXPECT_EQ(memory_console::rowText(row), std::string(80, ' ')) << row;
+        const std::string start = window.lastRowStart;
+        EXPECT_EQ(memory_console::textAt(1, window.lastRow, static_cast<int>(start.size())), start);
+    }
 }
 
+// With nothing loaded, and after a FILE ERROR whose reason reaches left of the block.
 TEST(GuideAtExit, TheGameClearsEverythingBeyondItsLayout) {
-    game = GameState{};
-    memory_console::reset();
-    memory_console::pushKeys({kKeyF1, kKeyEsc});
-    runGame(nullptr);
-    for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), std::string(24, ' ')) << row;
-    for (int row = 14; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
-    EXPECT_EQ(memory_console::textAt(33, 1, 9), "TULKA 1.5");
-    EXPECT_EQ(memory_console::cursorColumn(), 1);
-    EXPECT_EQ(memory_console::cursorRow(), 13);
+    for (const char* savedGame : {static_cast<const char*>(nullptr), "/nonexistent/x.sav"}) {
+        SCOPED_TRACE(savedGame ? savedGame : "nothing loaded");
+        game = GameState{};
+        memory_console::reset();
+        memory_console::pushKeys({kKeyF1, kKeyEsc});
+        runGame(savedGame);
+        for (int row = 1; row <= 10; ++row) EXPECT_EQ(settingsRow(row), std::string(24, ' ')) << row;
+        EXPECT_EQ(memory_console::textAt(35, 10, 22), std::string(22, ' '));
+        for (int row = 13; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+        EXPECT_EQ(memory_console::textAt(33, 1, 9), "TULKA 1.5");
+        EXPECT_EQ(memory_console::cursorColumn(), 1);
+        EXPECT_EQ(memory_console::cursorRow(), 13);
+    }
 }
 
 }  // namespace

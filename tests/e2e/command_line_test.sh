@@ -4,9 +4,12 @@
 source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
-for text in '^usage: tulka \[FILE\]' '80x13' 'Enter or a left click' 'Space' 'Ctrl-B' 'F2 / F3' 'Esc'; do
-  grep -q -- "$text" <<<"$help" || fail "--help does not show '$text'"
+for text in '^usage: tulka \[--no-bell\] \[FILE \| --resume\]' '80x13' 'Enter or click' 'Space' '^  h  ' \
+  'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the kept game' '--no-bell +no bell'; do
+  grep -Eq -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
+long=$(awk 'length > 79' <<<"$help")
+[ -z "$long" ] || fail "--help has lines wider than 79 columns: $long"
 [ "$("$tulka" --version)" = "tulka 1.5" ] || fail "--version printed '$("$tulka" --version)'"
 
 # Each line: the arguments, as the shell reads them.
@@ -23,7 +26,22 @@ done <<'CASES'
 --version extra
 one two
 ''
+--resume extra
+one --resume
+--resume --resume
 CASES
+
+# Short of memory for the computer's table, the game says so and does not start;
+# a sanitizer build, which cannot run with its address space capped, has its
+# allocator capped instead.
+cap='ulimit -v 40000;'
+ldd "$tulka" | grep -q libasan && cap=
+status=0
+ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=32 \
+  bash -c "$cap exec \"\$0\"" "$tulka" </dev/null >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "short of memory: exit status $status"
+said=$(grep -Ev '^==[0-9]+==' "$work/err")  # but the sanitizer's own warning
+[ "$said" = "tulka: cannot allocate 64 MiB for the table" ] || fail "short of memory: said '$said'"
 
 start_shell xterm-256color
 # A saved game of two moves: O grows to B2, X grows to B5.
@@ -37,6 +55,7 @@ wait_for '^exit=0$'
 
 run "clear; $tulka $work/missing.tlk; echo exit=\$?"
 wait_for '^FILE ERROR$'
+wait_for 'x +0 .*No such file or directory$'  # the reason, beside the move line
 wait_for '^     o \. \. \. x +0( |$)'
 keys Escape
 wait_for '^exit=0$'

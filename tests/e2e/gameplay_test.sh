@@ -42,6 +42,7 @@ board() { for r in 2 3 4 5 6 7 8 9 10; do cells "$r" | cut -c 1-19; done; }
 
 start_shell tmux-256color
 start_game
+count_bells
 
 # The start screen.
 expect_text 33 1 'TULKA 1.5' "title"
@@ -82,8 +83,9 @@ if [ "$(board)" != "$before_computer" ]; then
 fi
 
 # Ins is refused mid-game; back at move 0 Ins and Del edit the cursor's cell (A4).
+rung=$(bells)
 keys IC
-sleep 0.3
+wait_until "the bell of the refused Ins" eval '[ "$(bells)" -gt "$rung" ]'
 expect_cells 1 2 '     o . . x x' "Ins refused after the first move"
 keys C-PPage
 expect_text 22 10 '  0 ' "Ctrl-PgUp back to move 0"

@@ -1,8 +1,8 @@
 # The free space of the screen in a real terminal: the settings block following
-# each settings key, the thinking line during a level-8 think, and the key
-# legend shown and hidden by F1 and '?'.
+# each settings key, the thinking line during a level-8 think, the key legend
+# shown and hidden by F1 and '?', and the same keys in --help and the manual page.
 source "$(dirname "$0")/lib.sh" || exit 1
-middle=$(realpath "$(dirname "$0")/../fixtures/middle.sav")
+long_think=$(realpath "$(dirname "$0")/../fixtures/long_think.sav")
 
 # Waits up to ten seconds for no line of the screen to match an extended regex.
 wait_gone() {
@@ -37,8 +37,8 @@ CASES
 
 for key in F1 '?'; do
   keys "$key"
-  wait_for '^Keys \(F1 or \? hides them\):$'
-  wait_for ' Enter +select, move, cancel$'
+  wait_for '^Keys \(F1 or \? hides them\)\. Game over\? Ctrl-PgUp or F5, then a move:$'
+  wait_for ' Enter or click +select, move, cancel$'
   keys Right  # other keys work while the legend shows
   wait_for '^ +E6$'
   keys Left "$key"
@@ -46,22 +46,45 @@ for key in F1 '?'; do
   wait_gone 'select, move, cancel'
 done
 
-# A level-9 think of a middle game shows its depth and time, and the line goes
-# with the computer's move; X's think, stopped by a key, takes it away too.
+# The keys --help lists (cut from its fixed key column), the manual page's KEYS
+# entries and the legend's entries in reading order are the same, but for the
+# legend toggle, which the legend's title names.
+help_keys=$("$tulka" --help | sed -n '/^Keys:$/,$p' | grep '^  [^ ]' | cut -c3-24 | sed 's/ *$//')
+man_keys=$(awk '/^\.SH/ { keys = ($2 == "KEYS") } keys && previous == ".TP" && /^\.B / { print substr($0, 4) }
+                { previous = $0 }' "$(dirname "$tulka")/tulka.6" | sed 's/\\-/-/g')
+[ -n "$help_keys" ] && [ "$help_keys" = "$man_keys" ] ||
+  fail "--help and the manual page list different keys: $(diff <(echo "$help_keys") <(echo "$man_keys"))"
+keys F1
+wait_for '^Keys \(F1 or \? hides them\)\. Game over\? Ctrl-PgUp or F5, then a move:$'
+legend=$(screen | sed -n '14,24p')
+slot=0
+while read -r key; do
+  [ "$key" = "F1 / ?" ] && continue
+  text=$(sed -n "$((slot / 2 + 1))p" <<<"$legend" | cut -c$((slot % 2 * 40 + 1))-$((slot % 2 * 40 + 40)))
+  [[ "$text" == "$key "* ]] || fail "legend entry $((slot + 1)) is '$text', --help has '$key' there"
+  slot=$((slot + 1))
+done <<<"$help_keys"
+[ $((slot % 2)) = 0 ] || [ -z "$(sed -n "$((slot / 2 + 1))p" <<<"$legend" | cut -c41- | tr -d ' ')" ] ||
+  fail "the legend has a key more than --help"
+keys F1
+wait_gone '^Keys '
+
+# A level-9 think of a crowded middle game shows its depth and time, and the
+# line goes with the computer's move; X's think, stopped by a key, takes it away too.
 keys F3
 wait_for 'Enter the pathname'
-keys -l "$middle"
+keys -l "$long_think"
 keys Enter
-wait_for ' 20 E1-G3'
+wait_for ' 76    B5 '
 keys 9 Space
 wait_for ' [OX]: computer, level 9$'
 wait_for 'Thinking: depth [1-9], [0-9]+ s$'
 # A sanitizer build thinks for far longer than ten seconds: give the move three minutes.
 for ((i = 0; i < 1800; i++)); do
-  screen | grep -q ' 21 I6-H7 +[0-9]' && break
+  screen | grep -q ' 77 C4-C6 +[0-9]' && break
   sleep 0.1
 done
-wait_for ' 21 I6-H7 \+[0-9]'
+wait_for ' 77 C4-C6 \+[0-9]'
 wait_gone 'Thinking'
 keys 9 Space  # X's think, stopped by the next key at once
 wait_for ' X: computer, level 9$'

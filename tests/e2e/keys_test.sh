@@ -29,20 +29,15 @@ load_sequences() {
   esac
 }
 
-# Sends a key's bytes; a Split key sends them 60 ms apart, as a slow link may.
+# Sends a key's bytes; a Split key sends them 50 ms apart, as a slow link may,
+# well inside the time the game waits for the rest of an Esc sequence.
 press() {
-  local byte
   if [ "${1#Split}" = "$1" ]; then
     keys -H $(printf '%b' "${sent[$1]}" | od -An -tx1)
   else
-    for byte in $(printf '%b' "${sent[${1#Split}]}" | od -An -tx1); do
-      keys -H "$byte"
-      sleep 0.06
-    done
+    keys_spaced 0.05 $(printf '%b' "${sent[${1#Split}]}" | od -An -tx1)
   fi
 }
-
-bells() { cat "$work/bells" 2>/dev/null | wc -l; }
 
 # Waits for the bell that a rejected key rings.
 expect_beep() {
@@ -89,21 +84,28 @@ terms=("${@:3}")
 for term in "${terms[@]}"; do
   load_sequences "$term"
   start_shell "$term"
-  tm set-hook -g alert-bell "run-shell 'echo >>$work/bells'"
+  count_bells
   start_game
-  # A key, what it is checked by, and the value expected there afterwards.
+  # A key, what it is checked by, and the value expected there afterwards. A key
+  # checked by "-" must ring no bell, which is checked once a later key's check
+  # proves that the game has read it.
+  quiet_since= quiet_keys=
   while read -r key what value; do
     [ -n "${sent[${key#Split}]:-}" ] || continue  # a key this terminal does not have
     rung=$(bells)
     press "$key"
     case $what in
-      -) sleep 0.2 ;;
+      -) quiet_since=${quiet_since:-$rung}; quiet_keys+=" $key"; continue ;;
       beep) expect_beep "$rung" ;;
       suspend) suspend_and_resume ;;
       closed) wait_prompt_closed ;;
       prompt) expect prompt "  Enter the pathname where to $value the game" ;;
       *) expect "$what" "$value" ;;
     esac
+    if [ -n "$quiet_since" ]; then
+      [ "$what" = beep ] || [ "$(bells)" = "$quiet_since" ] || fail "$term:$quiet_keys rang the bell"
+      quiet_since= quiet_keys=
+    fi
   done <<'STEPS'
 Home square D4
 PgDn square E5
@@ -147,10 +149,10 @@ PgDn square E5
 CtrlZ suspend
 Home square D4
 PgDn square E5
+CtrlQ beep
+CtrlV beep
 CtrlS - -
-CtrlQ - -
 CtrlO - -
-CtrlV - -
 EndCSI square F5
 Up square E5
 Left square E4
@@ -177,6 +179,7 @@ F7 move 1
 F5 move 0
 F8 move 1
 CtrlA - -
+Home square D7
 Space analysis shown
 STEPS
   press Esc

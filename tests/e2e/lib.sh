@@ -14,6 +14,36 @@ screen() { tm capture-pane -p -t t; }
 colours() { tm capture-pane -p -e -t t; }
 cursor() { tm display -p -t t '#{cursor_x} #{cursor_y}'; }
 keys() { tm send-keys -t t "$@"; }
+mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
+
+# Prints the bytes of a printf format and its arguments in hex, as send-keys -H takes them.
+hex_of() { printf "$@" | od -An -tx1 | tr -s ' \n' ' '; }
+
+# Sends the pane its input in parts, as a person's terminal does, from one tmux
+# client so that the gaps hold under load: the arguments are hex bytes
+# (from hex_of) and pauses (+120 for 120 ms), in order.
+send_timed() {
+  local part
+  for part in "$@"; do
+    if [ "${part#+}" != "$part" ]; then
+      sleep "$((${part#+} / 1000)).$(printf %03d $((${part#+} % 1000)))"
+    else
+      echo "send-keys -t t -H $part"
+    fi
+  done | tm -C attach -t t >/dev/null
+}
+
+# Sends bytes given in hex one at a time, GAP seconds apart, in one tmux command:
+# the server times the gaps, so a loaded machine cannot stretch them.
+keys_spaced() {
+  local gap=$1 byte args=()
+  shift
+  for byte in "$@"; do
+    [ ${#args[@]} -eq 0 ] || args+=(';' run-shell -d "$gap" ';')
+    args+=(send-keys -t t -H "$byte")
+  done
+  tm "${args[@]}"
+}
 run() { tm send-keys -t t -l "$*"; tm send-keys -t t Enter; }
 
 fail() {
@@ -31,6 +61,40 @@ wait_for() {
     sleep 0.1
   done
   fail "timed out waiting for /$1/"
+}
+
+# Waits up to ten seconds for a command to succeed; fails saying what was awaited.
+wait_until() {
+  local what=$1 i
+  shift
+  for ((i = 0; i < 100; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+# Rings are counted from here on: each bell the pane rings adds a line to a file.
+count_bells() { tm set-hook -g alert-bell "run-shell 'echo >>$work/bells'"; }
+bells() { cat "$work/bells" 2>/dev/null | wc -l; }
+
+# Returns whether the screen is the one given.
+screen_is() { [ "$(screen)" = "$1" ]; }
+
+# Returns the processor time, in clock ticks, that the process has used.
+cpu_ticks() {
+  local fields
+  read -r -a fields <"/proc/$1/stat" || return 1
+  echo $((fields[13] + fields[14]))
+}
+
+# Waits up to ten seconds for the game to use a fifth of a second of processor
+# time from now on, which only a think does: the idle game sleeps until a key.
+wait_thinking() {
+  local pid start
+  pid=$(game_pid)
+  start=$(cpu_ticks "$pid")
+  wait_until "the game to think" eval '[ "$(cpu_ticks "$pid")" -ge $((start + 20)) ]'
 }
 
 # Waits up to ten seconds for the text cursor to stand at a 0-based "x y".

@@ -1,21 +1,56 @@
-# Left clicks, written to the pane as the terminal's SGR mouse reports, play on
-# the board: a click on a piece selects it, a click next to it grows there,
-# clicks off the board do nothing, and the mouse mode is gone while suspended
-# and after the game.
+# Left clicks, written to the pane as the terminal's mouse reports with the
+# press and its release apart, as a real click arrives, play on the board: a
+# click on a piece selects it, a click next to it grows there, clicks off the
+# board do nothing, and the mouse mode is gone while suspended and after the
+# game. Against the computer a click is acted on at once; other buttons and
+# reports cut short are ignored without holding anything up.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-# Writes a left press and its release at a 1-based column and row.
-click() { keys -H $(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$1" "$2" "$1" "$2" | od -An -tx1); }
-mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
+# Sends a left press at a 1-based column and row, then after GAP ms (100 unless
+# given) its release; SPLIT ms, when given, part the press's first five bytes from the rest.
+click() {
+  local press release split=${4:-0}
+  press=$(printf '\033[<0;%d;%dM' "$1" "$2")
+  release=$(printf '\033[<0;%d;%dm' "$1" "$2")
+  if [ "$split" -gt 0 ]; then
+    send_timed "$(hex_of '%s' "${press:0:5}")" "+$split" "$(hex_of '%s' "${press:5}")" "+${3:-100}" \
+      "$(hex_of '%s' "$release")"
+  else
+    send_timed "$(hex_of '%s' "$press")" "+${3:-100}" "$(hex_of '%s' "$release")"
+  fi
+}
+
+# Prints the move number the status panel shows.
+move_number() { screen | sed -n 10p | cut -c21-26 | tr -dc 0-9; }
+
+# Waits up to ten seconds for the move number to reach at least N.
+wait_move() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(move_number)" -ge "$1" ] 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$2: the move number stayed at $(move_number), below $1"
+}
 
 start_shell xterm-256color
 start_game
+count_bells
 [ "$(mouse_flags)" != "000" ] || fail "the game did not ask for mouse reports"
+# The bell of a refused key shows that the game has read everything sent before
+# it: first that the start screen is complete, then that the clicks were read;
+# the cursor's brackets, taken away while a key is read, come back after the bell.
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" = 1 ]'
+wait_for '^ x \. \. \.\(\.\)\.'
+wait_for '^ +E5$'
 before=$(screen)
 click 50 20   # below the panel
 click 20 6    # beside E9
-sleep 0.3
-[ "$(screen)" = "$before" ] || fail "a click off the board changed the screen"
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" -gt 1 ]'
+wait_until "the screen before the clicks off the board" screen_is "$before"
+[ "$(bells)" = 2 ] || fail "a click off the board rang the bell"
 click 6 2     # the O piece at A1
 wait_for '^                         A1 A1$'
 click 7 3     # B2, next to it
@@ -28,11 +63,58 @@ wait_for 'Stopped'
 [ "$(mouse_flags)" = "000" ] || fail "the mouse mode stayed on while suspended"
 run "clear; fg"
 wait_for 'TULKA 1\.5'
-sleep 0.3
-[ "$(mouse_flags)" != "000" ] || fail "the mouse mode did not come back after fg"
+wait_until "the mouse mode to come back after fg" eval '[ "$(mouse_flags)" != 000 ]'
 keys Escape
 expect_exit 0
 [ "$(mouse_flags)" = "000" ] || fail "the mouse mode was left on"
+
+# Against the computer, blink on: the user's X grows from A5 to B5 by two
+# clicks, and the computer answers at once. Each case: the ms between a press
+# and its release, and the ms that split each press.
+while read -r gap split; do
+  start_shell xterm-256color
+  start_game
+  keys Space  # the computer plays O at level 1
+  wait_move 1 "the computer's first move"
+  click 14 2 "$gap" "$split"
+  wait_for '^                         A5 A5$'
+  click 13 3 "$gap" "$split"
+  wait_move 3 "clicks $gap ms apart, split $split ms"
+  keys Escape
+  expect_exit 0
+done <<'CASES'
+0 0
+60 0
+150 0
+100 80
+CASES
+
+# The computer plays both sides at level 5 from a middle game; what the pane
+# then receives must not hold it up: the move number keeps advancing. Each case:
+# the terminal type and the input, as hex_of formats.
+middle=$(realpath "$(dirname "$0")/../fixtures/middle.sav")
+while read -r term input; do
+  start_shell "$term"
+  cp "$middle" "$work/middle.sav"
+  run "$tulka $work/middle.sav"
+  wait_for 'TULKA 1\.5'
+  keys 5 Space
+  wait_move 21 "$term: the computer's first move"
+  keys Space
+  wait_move 22 "$term: the computer's move for the other side"
+  reached=$(move_number)
+  case $input in
+    right-click) send_timed "$(hex_of '\033[<2;40;20M')" +100 "$(hex_of '\033[<2;40;20m')" ;;
+    *) send_timed "$(hex_of "$input")" ;;
+  esac
+  wait_move $((reached + 2)) "$term: after '$input'"
+  keys C-c
+  wait_for '^\$$'
+done <<'CASES'
+xterm-256color right-click
+xterm-256color \033[<
+tmux-256color \033[M
+CASES
 
 # A terminal without mouse reports plays as ever with the keys.
 start_shell vt100

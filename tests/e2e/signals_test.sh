@@ -1,8 +1,10 @@
 # Every way out of a running game gives the tty back in the modes it had:
 # Ctrl-C and SIGINT end the game as Esc does, also while the computer thinks;
 # SIGTERM and SIGHUP end it, and a crash restores the terminal and puts the
-# cursor on row 13, below the board, before the signal takes its course (SIGQUIT too).
-# Ended at a save's comment prompt, the game leaves no file behind.
+# cursor on row 13, below the board, and mouse reports off before the signal
+# takes its course (SIGQUIT too).
+# Ended at a save's comment prompt, the game leaves no file behind; the key
+# legend below the board goes in every case.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 # How the game is ended and the exit status the shell then sees; the board
@@ -17,9 +19,15 @@ while read -r how status; do
     run "$work/saves/game.sav"
     wait_for '^  Enter a comment line for the game'
     how=${how#comment-}
+  elif [ "${how#legend-}" != "$how" ]; then
+    keys F1
+    wait_for '^Keys \(F1'
+    how=${how#legend-}
   elif [ "${how#thinking-}" != "$how" ]; then
-    keys 9 Space  # the computer plays O at level 9
-    sleep 0.5
+    keys 1 Space  # O at level 1 moves at once; then X at level 9: the computer
+    wait_for '^     o . . . x         1 '  # plays both sides and never waits for a key
+    keys 9 Space
+    wait_thinking
     how=${how#thinking-}
   fi
   case $how in
@@ -27,14 +35,17 @@ while read -r how status; do
     *) kill -s "$how" "$(game_pid)" ;;
   esac
   expect_exit "$status"
+  [ "$(mouse_flags)" = "000" ] || fail "$how: the mouse mode was left on"
   [ -z "$(ls -A "$work/saves" 2>/dev/null)" ] || fail "$how: the save left $(ls -A "$work/saves")"
   screen | head -1 | grep -q 'TULKA 1\.5' || fail "$how: the board did not stay in view"
+  screen | grep -Eq '^Keys|select, move' && fail "$how: the key legend stayed below the shell"
 done <<'CASES'
 C-c 0
 INT 0
 thinking-C-c 0
 TERM 143
 thinking-TERM 143
+legend-TERM 143
 HUP 129
 comment-TERM 143
 comment-HUP 129

@@ -18,9 +18,11 @@ TERM=dumb::terminal type 'dumb' cannot place the cursor
 env -u TERM::TERM is not set, so the terminal type is unknown
 CASES
 
-run "(stty ixon; stty -g >$work/before; sleep 1; $tulka; echo exit=\$?; stty -g >$work/after)"
-sleep 0.3
+# The game starts only once Ctrl-S has been typed.
+run "(stty ixon; stty -g >$work/before; : >$work/ready; until [ -e $work/typed ]; do sleep 0.05; done; $tulka; echo exit=\$?; stty -g >$work/after)"
+wait_until "the shell to be ready for Ctrl-S" test -e "$work/ready"
 keys C-s
+: >"$work/typed"
 wait_for 'TULKA 1\.5'
 keys Escape
 expect_exit 0

@@ -1,5 +1,6 @@
 # Ctrl-Z (or SIGTSTP) gives the terminal back to the shell; fg brings the game
 # back with the same screen and cursor: board, brackets, status and rows 11 and 12.
+# A suspended game that is sent an end (kill %1) ends without coming back.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 for how in C-z TSTP; do
@@ -15,11 +16,29 @@ for how in C-z TSTP; do
   cmp -s "$work/before" "$work/suspended" || fail "$how: the tty modes were not restored while suspended"
   run "clear; fg"
   wait_for 'TULKA 1\.5'
-  sleep 0.3
-  [ "$(screen)" = "$before" ] || fail "$how: the screen after fg differs"
+  wait_until "$how: the screen before the suspension" screen_is "$before"
   pieces_coloured || fail "$how: after fg the pieces lost their colours"
   [ "$(cursor)" = "$before_cursor" ] || fail "$how: the cursor moved from $before_cursor"
   keys Escape
   expect_exit 0
+done
+
+# Stopped by Ctrl-Z, or by SIGSTOP, which the game cannot see coming.
+for how in C-z STOP; do
+  start_shell xterm-256color
+  run "stty -g >$work/before; $tulka"
+  wait_for 'TULKA 1\.5'
+  if [ "$how" = C-z ]; then keys C-z; else kill -s STOP "$(game_pid)"; fi
+  wait_for 'Stopped'
+  run "kill %1"
+  for ((i = 0; i < 100; i++)); do
+    [ -z "$(game_pid)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(game_pid)" ] || fail "$how: kill %1 did not end the stopped game"
+  run "clear; stty -g >$work/after; echo ended"
+  wait_for '^ended$'
+  cmp -s "$work/before" "$work/after" || fail "$how: kill %1 left the tty modes changed"
+  [ "$(mouse_flags)" = "000" ] || fail "$how: kill %1 left the mouse mode on"
 done
 echo "PASS"

@@ -131,12 +131,6 @@ TEST_F(Computer, InterruptedThinkLeavesTheTakenBackMovesToReplay) {
     EXPECT_EQ(std::memcmp(game.historyFlips, played.historyFlips, sizeof game.historyFlips), 0);
 }
 
-std::string hex4(Score score) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", score);
-    return text;
-}
-
 TEST_F(Computer, AnalysisLineOfALevel3Think) {
     memory_console::pushKeys({kKeyCtrlA, '3', kKeySpace});
     runScript();
@@ -145,7 +139,7 @@ TEST_F(Computer, AnalysisLineOfALevel3Think) {
     const std::string field = "(  |[A-I][1-9])[A-I][1-9][0-9A-F]{4} ";
     EXPECT_TRUE(std::regex_match(line, std::regex("[0-9A-F]{4} (" + field + "){3} {48}"))) << line;
     EXPECT_EQ(line.substr(23, 4), nameOf(game.historyFrom[0]) + nameOf(game.historyTo[0]));
-    EXPECT_EQ(line.substr(27, 4), hex4(game.thinkScore));  // O to move: O's view as it stands
+    EXPECT_EQ(line, "8000   B28109   B28000   A2820E" + std::string(49, ' '));  // the start's thinks at 1 to 3
 }
 
 TEST_F(Computer, AnalysisLineShowsXScoresInOsView) {
@@ -154,7 +148,7 @@ TEST_F(Computer, AnalysisLineShowsXScoresInOsView) {
     script.press({kKeyCtrlA, '1', kKeySpace});
     runScript();
     ASSERT_EQ(game.moveNumber, 2);
-    EXPECT_EQ(memory_console::textAt(10, 12, 4), hex4(static_cast<Score>(-game.thinkScore)));
+    EXPECT_EQ(memory_console::textAt(10, 12, 4), "8000");  // X's level-1 think after B2, in O's view
 }
 
 TEST_F(Computer, NoAnalysisLineWhenItIsOff) {

@@ -99,11 +99,24 @@ TEST_F(Corridor, PassNoticeAndScoreShowBesideTheResult) {
     script.move(A2, A1);
     runScript();
     EXPECT_EQ(memory_console::textAt(33, 4, 7), "O WINS!");
-    EXPECT_EQ(memory_console::textAt(57, 4, 24), "4 to 0" + std::string(18, ' '));  // the pass is gone
+    EXPECT_EQ(memory_console::textAt(57, 4, 24), "O 4 to X 0" + std::string(14, ' '));  // the pass is gone
     EXPECT_EQ(memory_console::colourAt(57, 4), kLightGrey);
     memory_console::pushKey(kKeyCtrlLeft);
     runScript();
     EXPECT_EQ(memory_console::textAt(57, 4, 13), "X had to pass");
+}
+
+// Once the game is over nobody plays on: the block hands both sides to the user,
+// and the hint has nothing to show.
+TEST_F(Corridor, BlockShowsBothSidesAsTheUsersOnceTheGameIsOver) {
+    memory_console::pushKeys({kKeySpace});  // O to the computer, which plays to the end
+    runScript();
+    ASSERT_TRUE(isGameOver());
+    EXPECT_EQ(memory_console::textAt(57, 1, 24), "O: you" + std::string(18, ' '));
+    EXPECT_EQ(memory_console::textAt(57, 2, 24), "X: you" + std::string(18, ' '));
+    memory_console::pushKey('h');
+    runScript();
+    EXPECT_EQ(memory_console::errorBeepCount(), 1);
 }
 
 struct HistoryStep {

@@ -141,7 +141,7 @@ TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
     ASSERT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(memory_console::rowText(12), "MOVE LIMIT" + std::string(70, ' '));
     EXPECT_EQ(memory_console::textAt(33, 4, 5), "DRAW!");
-    EXPECT_EQ(memory_console::textAt(57, 4, 8), "3 to 3  ");
+    EXPECT_EQ(memory_console::textAt(57, 4, 12), "O 3 to X 3  ");
 
     // Row 12 is shared: a legal move refused, or Space, says why again.
     const Move beyond = shuttleMove(kMaxGameMoves);

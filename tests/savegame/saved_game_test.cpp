@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -24,6 +26,8 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 #include "support/random_positions.h"
+#include "console/console.h"
+#include "display/display_guide.h"
 #include "display/layout.h"
 
 namespace tulka::testing {
@@ -47,6 +51,14 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 void expectFileError() {
     EXPECT_EQ(memory_console::errorBeepCount(), 2);
     EXPECT_EQ(memory_console::rowText(kMessageRow), padded("FILE ERROR"));
+}
+
+// Returns the notice the settings block shows beside the move line, blanks trimmed.
+std::string notice() {
+    drawSettings();
+    const std::string row = memory_console::textAt(35, kHintRow, 46);
+    const auto first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
 }
 
 // The user a test runs a save as: nobody when the tests run as root (whom no
@@ -110,6 +122,26 @@ TEST_F(SavegameTest, GameWithoutMovesIsCommentAndEmptyLine) {
     EXPECT_EQ(readBytes(dir / "empty.sav"), std::string("; \r\n\r\n"));
     EXPECT_EQ(game.textLength, 0);
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+// A save done says so, and leaves nothing for the exit to keep; a failed one
+// leaves the moves unsaved; a load is a saved game already.
+TEST_F(SavegameTest, SaveAndLoadSettleTheUnsavedMoves) {
+    playLine("B2 A4");
+    game.unsavedMoves = 1;
+    save(dir / "missing/x.sav", "c");
+    EXPECT_EQ(game.unsavedMoves, 1);
+    memory_console::reset();
+    save(dir / "two.sav", "c");
+    EXPECT_EQ(notice(), "Game saved");
+    EXPECT_EQ(memory_console::colourAt(57, kHintRow), kYellow);
+    EXPECT_EQ(game.unsavedMoves, 0);
+    clearNotice();
+    EXPECT_EQ(notice(), "F1 keys");
+    game.unsavedMoves = 1;
+    load((dir / "two.sav").string());
+    EXPECT_EQ(game.unsavedMoves, 0);
+    EXPECT_EQ(recordedLine(), "B2 A4");
 }
 
 TEST_F(SavegameTest, ThreeMovesGiveTwoMoveLines) {
@@ -185,6 +217,25 @@ TEST_F(SavegameTest, LongestGameLoadsBackWhole) {
     load(dir / "longest.sav");
     EXPECT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(recordedSlots(), saved);
+}
+
+// An end request stops the reading between blocks, asked before the first or
+// after it; the whole file is read before anything is replayed, so the current
+// game stays as it was.
+TEST_F(SavegameTest, EndRequestStopsTheLoadBetweenBlocks) {
+    playShuttle(kMaxGameMoves);
+    save(dir / "longest.sav", "999 moves");
+    ASSERT_GT(readBytes(dir / "longest.sav").size(), 2 * 4096u);
+    for (std::uint64_t checks : {0, 1}) {
+        resetGame();
+        playLine("B2 A4");
+        const std::vector<Slot> before = recordedSlots();
+        memory_console::requestEndAfter(checks);
+        load(dir / "longest.sav");
+        EXPECT_EQ(game.moveNumber, 2) << checks;
+        EXPECT_EQ(recordedSlots(), before) << checks;
+        EXPECT_TRUE(countersMatchBoard());
+    }
 }
 
 TEST_F(SavegameTest, TakenBackMovesAreSavedAndLoadPutsTheGameAtTheEnd) {
@@ -270,17 +321,21 @@ TEST_F(SavegameTest, EscAtTheCommentPromptKeepsTheEarlierFile) {
 // Names refused right after the path prompt: the comment is never asked for.
 TEST_F(SavegameTest, UnusableNamesAreReportedBeforeTheComment) {
     fs::create_directory(dir / "sub");
-    const std::string cases[] = {"",
-                                 dir.string(),
-                                 (dir / "sub").string(),
-                                 (dir / "sub/").string(),
-                                 (dir / "missing/x.sav").string(),
-                                 (dir / "sub/new.sav/").string()};
-    for (const std::string& path : cases) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{"", "cannot take a saved game"},
+                 {dir.string(), "cannot take a saved game"},
+                 {(dir / "sub").string(), "cannot take a saved game"},
+                 {(dir / "sub/").string(), "cannot take a saved game"},
+                 {(dir / "missing/x.sav").string(), "No such file or directory"},
+                 {(dir / "sub/new.sav/").string(), "No such file or directory"}};
+    for (const auto& [path, reason] : cases) {
         memory_console::reset();
         save(path, "unused");
         SCOPED_TRACE("path '" + path + "'");
         expectFileError();
+        EXPECT_EQ(notice(), reason);
         EXPECT_GT(memory_console::keysQueued(), 0u);
     }
     EXPECT_EQ(listing(), "sub ");
@@ -348,16 +403,67 @@ TEST_F(SavegameTest, WritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
         });
         EXPECT_EQ(beeps, c.beeps);
         const std::string bytes = readBytes(file);
-        if (c.escAtComment)
+        if (c.escAtComment || c.beeps != 0)
             EXPECT_EQ(bytes, earlier);
-        else if (c.beeps == 0)
+        else
             EXPECT_EQ(bytes.substr(0, 25) + " " + std::to_string(bytes.size()),
                       "; in place\r\n\r\n    1 A1-A3 " + std::to_string(8 + 6 + 24 * 150));
-        else
-            EXPECT_LE(bytes.size(), 1000u);
         EXPECT_EQ(modeOf(file), 0640u);
         EXPECT_EQ(fs::directory_iterator(dir / "ro")->path(), file);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ro"), fs::directory_iterator()), 1);
+    }
+}
+
+// On a full file system a save written in place that needs more room keeps
+// the earlier file byte for byte; one that needs less replaces it.
+TEST_F(SavegameTest, InPlaceSaveOnAFullFileSystemKeepsTheEarlierFile) {
+    const User user = unprivilegedUser();
+    if (geteuid() != 0 || user.uid < 0) GTEST_SKIP() << "only root can mount a small file system";
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (mount("tulka-test", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    openToOthers(dir);
+    openToOthers(small);
+    fs::create_directory(small / "ro");
+    const fs::path file = small / "ro/game.sav";
+    struct Case {
+        const char* what;
+        int earlierMoves;
+        int newMoves;
+        bool kept;
+    };
+    for (const Case& c : {Case{"longer game", 80, 400, true}, Case{"shorter game", 400, 80, false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(small / "filler");
+        fs::permissions(small / "ro", static_cast<fs::perms>(0755));
+        resetGame();
+        playShuttle(c.earlierMoves);
+        save(file, "earlier");
+        const std::string earlier = readBytes(file);
+        ASSERT_EQ(chown(file.c_str(), user.uid, user.gid), 0);
+        fs::permissions(small / "ro", static_cast<fs::perms>(0555));
+        {
+            std::ofstream filler(small / "filler", std::ios::binary);
+            const std::string block(512, 'f');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        resetGame();
+        playShuttle(c.newMoves);
+        save(dir / "new.sav", "new");
+        memory_console::reset();
+        const int beeps = runAs(user, [&] {
+            save(file, "new");
+            return memory_console::errorBeepCount();
+        });
+        EXPECT_EQ(readBytes(file), c.kept ? earlier : readBytes(dir / "new.sav"));
+        EXPECT_EQ(beeps, c.kept ? 2 : 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(small / "ro"), fs::directory_iterator()), 1);
     }
 }
 
@@ -366,6 +472,7 @@ TEST_F(SavegameTest, FailedWriteToADeviceIsReported) {
     playLine("B2 A4");
     save("/dev/full", "full");
     expectFileError();
+    EXPECT_EQ(notice(), "No space left on device");
     EXPECT_EQ(memory_console::keysQueued(), 0u);
 }
 
@@ -511,7 +618,8 @@ TEST_F(SavegameTest, SymbolicLinkLoopIsReported) {
 }
 
 // Names that are not a regular file of a size a saved game can have, devices
-// and pipes that never end included: each one answered at once.
+// and pipes that never end included, and a file whose read fails: each one
+// answered at once.
 TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     fs::create_directory(dir / "sub");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -519,9 +627,20 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     ASSERT_GE(fifoHeld, 0);
     writeBytes(dir / "huge.sav", "; huge\r\n\r\n");
     fs::resize_file(dir / "huge.sav", kMaxSavedGameBytes + 1);
-    for (const std::string& path :
-         {std::string(), (dir / "missing.sav").string(), (dir / "sub").string(), std::string("/dev/zero"),
-          std::string("/dev/urandom"), (dir / "fifo").string(), (dir / "huge.sav").string()}) {
+    constexpr char kMissing[] = "No such file or directory";
+    constexpr char kNotSaved[] = "not a saved game";
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{"", kMissing},
+                 {(dir / "missing.sav").string(), kMissing},
+                 {(dir / "sub").string(), kNotSaved},
+                 {"/dev/zero", kNotSaved},
+                 {"/dev/urandom", kNotSaved},
+                 {(dir / "fifo").string(), kNotSaved},
+                 {(dir / "huge.sav").string(), kNotSaved},
+                 {"/proc/self/mem", "Input/output error"}};
+    for (const auto& [path, reason] : cases) {
         resetGame();
         playLine("B2 A4");
         game.computerLevel[kX] = 3;
@@ -529,6 +648,7 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
         load(path);
         SCOPED_TRACE("path '" + path + "'");
         expectFileError();
+        EXPECT_EQ(notice(), reason);
         EXPECT_EQ(recordedLine(), "B2 A4");
         EXPECT_EQ(std::memcmp(before.board, game.board, sizeof game.board), 0);
         EXPECT_EQ(game.computerLevel[kX], 3);

@@ -1,0 +1,104 @@
+// What every part of the game's search shares: its values, its moves, each thread's
+// counters and ordering tables, and the request to stop.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "ai/last_ply_score.h"
+#include "ai/think.h"
+#include "engine/cell_masks.h"
+#include "engine/game_state.h"
+
+// The hottest nodes are built whole (flattened) and, with g++, also for processors with
+// popcount; clang cannot clone a flattened function, so its build is flattened alone.
+#if defined(__clang__)
+#define TULKA_HOT_NODE gnu::flatten
+#else
+#define TULKA_HOT_NODE gnu::target_clones("default", "popcnt"), gnu::flatten
+#endif
+
+namespace tulka::fast {
+
+// Values are kept as score - kEvenScore, so negation is plain minus.
+inline constexpr int kInfinity = 0x8000;
+inline constexpr int kMaxMoves = 256;
+// A static value is kPieceWeight per piece of margin plus a low term below it.
+inline constexpr int kPieceWeight = 256;
+inline constexpr int kLowTermMost = kPieceWeight - 1;
+// A flip takes a piece from the other side and gives it to the mover.
+inline constexpr int kFlipWeight = 2 * kPieceWeight;
+// The thread that runs think polls the console once per this many nodes.
+inline constexpr std::uint32_t kNodesPerPoll = 2048;
+
+struct Move {
+    Square from, to;
+    bool operator==(const Move&) const = default;
+};
+
+// What each search thread keeps for itself: its node count and its ordering tables.
+struct SearchThread {
+    std::uint64_t nodes;
+    std::uint32_t pollCountdown;
+    bool pollsConsole;
+    Move killer[kMaxSearchPlies + 1][2];
+    // Indexed by side, destination and the source's ring index (kGrowIndex for a grow).
+    std::uint32_t history[2][kBoardCells][13];
+};
+
+extern constinit thread_local SearchThread self;
+// Set when this thread must give up what it searches: the think is over, a key is waiting,
+// or another thread has cut off the node whose replies it shares.
+extern constinit thread_local std::atomic<bool> stopRequested;
+
+// Asks every thread of the think to stop.
+void requestStop();
+
+constexpr int toValue(Score score) { return static_cast<int>(score) - kEvenScore; }
+constexpr Score toScore(int value) { return static_cast<Score>(value + kEvenScore); }
+
+// Returns the fewest flips that raise a value by at least the gain.
+constexpr int flipsToGain(int gain) { return (std::max(gain, 0) + kFlipWeight - 1) / kFlipWeight; }
+
+// Returns whether the search must give up: the main thread looks at the console now and then.
+inline bool mustStop() {
+    if (self.pollsConsole && --self.pollCountdown == 0) {
+        self.pollCountdown = kNodesPerPoll;
+        if (keyWaitingDuringThink()) requestStop();
+    }
+    return stopRequested.load(std::memory_order_relaxed);
+}
+
+// Returns whether a stop was requested, without polling the console.
+inline bool stopping() { return stopRequested.load(std::memory_order_relaxed); }
+
+// Returns the static value, for the side that has just moved, of the position on the board.
+inline int staticValue() {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    const Side o = s ^ 1;
+    return toValue(lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
+                                g.enclosedCount[s], g.enclosedCount[o]));
+}
+
+// Returns for each cell index (a mask's bit number) the mask of the given cells around it,
+// sparing the square lookup in the loops over a mask's cells.
+constexpr std::array<CellMask, 64> byCellIndex(const std::array<CellMask, kBoardCells>& bySquare) {
+    std::array<CellMask, 64> masks{};
+    for (int cell = 0; cell < kPlayableCells; ++cell) masks[cell] = bySquare[kCellSquare[cell]];
+    return masks;
+}
+inline constexpr std::array<CellMask, 64> kNeighboursOfCell = byCellIndex(kNeighbourMask);
+inline constexpr std::array<CellMask, 64> kRingOfCell = byCellIndex(kRingMask);
+
+// Returns the mask of the given cells around the lowest cell of a non-empty mask.
+inline CellMask neighboursOfLowest(CellMask m) { return kNeighboursOfCell[__builtin_ctzll(m)]; }
+inline CellMask ringOfLowest(CellMask m) { return kRingOfCell[__builtin_ctzll(m)]; }
+
+// Returns the mask's lowest cell alone when the condition holds, else nothing: for loops
+// that set bits without branches where the condition is hard to predict.
+inline CellMask lowestIf(CellMask m, bool condition) { return m & -m & -CellMask{condition}; }
+
+}  // namespace tulka::fast

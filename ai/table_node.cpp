@@ -1,0 +1,130 @@
+#include "ai/table_node.h"
+
+#include "ai/last_plies.h"
+#include "ai/move_ordering.h"
+#include "ai/transposition_table.h"
+#include "ai/trial_move.h"
+
+namespace tulka::fast {
+
+namespace {
+
+// The first moves usually decide a node: they are picked one by one; the rest follow as
+// generated, which needed fewer nodes than sorting them.
+constexpr int kPickedMoves = 3;
+
+// Returns the value of the current move for the side to move: made, valued and taken back.
+int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
+    const PositionKey childKey = childKeyOf(d, key);
+    const TrialMove trial;
+    return valueAfterMove(d, alpha, beta, childKey, ply);
+}
+
+// Returns the value of the current move for the side to move; all but a node's first
+// move get a null window first and a full one only when they land inside the window.
+int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first) {
+    if (first) return tryMove(d, alpha, beta, key, ply);
+    const PositionKey childKey = childKeyOf(d, key);
+    const TrialMove trial;
+    int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
+    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
+    return v;
+}
+
+// What a node with the table keeps while it tries its moves.
+struct TableNode {
+    int d, alpha, beta, ply;
+    PositionKey key;
+    int best = -kInfinity;
+    Move bestMove{kNoSquare, kNoSquare};
+    int searched = 0;
+
+    TwoAboveLast twoAboveLast{};
+
+    // Returns whether the node is done with the move searched: a cut-off or a stop. Two
+    // plies above the last, a move that the bounds fail low is not made.
+    bool doneAfter(Move move) {
+        GameState& g = game;
+        if (d == 2)
+            if (const int ceiling = ceilingTwoAboveLast(move, alpha, twoAboveLast); ceiling <= alpha) {
+                ++self.nodes;
+                if (ceiling > best) {
+                    best = ceiling;
+                    bestMove = move;
+                }
+                return false;
+            }
+        g.currentFrom = move.from;
+        g.currentTo = move.to;
+        const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
+        if (stopping()) return true;
+        if (v <= best) return false;
+        best = v;
+        bestMove = move;
+        if (v > alpha) alpha = v;
+        if (alpha < beta) return false;
+        noteTableCutoff(move, d);
+        return true;
+    }
+};
+
+}  // namespace
+
+int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
+    GameState& g = game;
+    if (d == 0 || (g.moveCount[kO] == 0 && g.moveCount[kX] == 0)) return staticValue();
+    g.sideToMove ^= 1;
+    ++g.moveNumber;
+    const int v = -searchNode(d - 1, -beta, -alpha, childKey, ply + 1);
+    --g.moveNumber;
+    g.sideToMove ^= 1;
+    return v;
+}
+
+int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
+    GameState& g = game;
+    if (mustStop()) return 0;
+    if (d == 0 && g.moveCount[g.sideToMove] == 0) {
+        ++self.nodes;
+        return staticValue();
+    }
+    if (g.moveCount[g.sideToMove] == 0) {
+        g.currentFrom = kNoSquare;
+        g.currentTo = kPassSquare;
+        return tryMove(d, alpha, beta, key, ply);
+    }
+    if (d == 0)
+        return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
+                           : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
+    if (d == 1)
+        return g.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply)
+                           : depthOneNodeWithoutEnclosed(alpha, beta, ply);
+
+    const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
+    if (stored.bound == Bound::exact) return stored.value;
+    if (stored.bound == Bound::lower && stored.value >= beta) return stored.value;
+    if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
+    TableNode node{d, alpha, beta, ply, key};
+    // The table's move comes first: it is tried before the other moves are generated, which
+    // a cut-off by it spares.
+    const Move tableMove{stored.from, stored.to};
+    const bool tableMoveTried = isLegalHere(tableMove);
+    if (!tableMoveTried || !node.doneAfter(tableMove)) {
+        OrderedMove list[kMaxMoves];
+        const int count = orderMoves(list, tableMove);
+        for (int i = 0; i < count; ++i) {
+            if (i < kPickedMoves) std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
+            const Move move = list[i].move;
+            if (tableMoveTried && move == tableMove) continue;
+            if (node.doneAfter(move)) break;
+        }
+    }
+    if (stopping()) return 0;
+    const int best = node.best;
+    const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
+    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), node.bestMove.from,
+                     node.bestMove.to});
+    return best;
+}
+
+}  // namespace tulka::fast

@@ -1,0 +1,127 @@
+// Trial moves of the game's search: a move made on the cell masks and counters alone,
+// and the position key it leaves.
+#pragma once
+
+#include "ai/search_state.h"
+#include "ai/transposition_table.h"
+#include "ai/zobrist.h"
+#include "engine/counts_after_move.h"
+
+namespace tulka::fast {
+
+// The masks and counters of a position: all the search reads of it, so all a trial move
+// has to change.
+struct MaskState {
+    CellMask pieceMask[2];
+    CellMask emptyMask;
+    CellMask adjacentMask[2];
+    std::uint8_t pieceCount[2];
+    std::uint8_t moveCount[2];
+    std::uint8_t enclosedCount[2];
+};
+
+// Returns the masks and counters of the position on the board.
+inline MaskState maskState() {
+    const GameState& g = game;
+    return {{g.pieceMask[0], g.pieceMask[1]},       g.emptyMask,
+            {g.adjacentMask[0], g.adjacentMask[1]}, {g.pieceCount[0], g.pieceCount[1]},
+            {g.moveCount[0], g.moveCount[1]},       {g.enclosedCount[0], g.enclosedCount[1]}};
+}
+
+// Puts back masks and counters kept with maskState.
+inline void setMaskState(const MaskState& in) {
+    GameState& g = game;
+    for (int side = 0; side < 2; ++side) {
+        g.pieceMask[side] = in.pieceMask[side];
+        g.adjacentMask[side] = in.adjacentMask[side];
+        g.pieceCount[side] = in.pieceCount[side];
+        g.moveCount[side] = in.moveCount[side];
+        g.enclosedCount[side] = in.enclosedCount[side];
+    }
+    g.emptyMask = in.emptyMask;
+}
+
+// Returns the adjacency mask without those candidate cells that no piece of pieces touches.
+inline CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
+    for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
+        adjacent &= ~lowestIf(m, (neighboursOfLowest(m) & pieces) == 0);
+    return adjacent;
+}
+
+// Writes the masks and counters the side's move leaves, and nothing else: the board, the
+// history and the per-square tables stay those of the root, which the search never reads
+// below it. ForLastPly, the adjacency masks are only kept right on the cells the last ply
+// reads: the empty cells, and for the other side also its pieces, the sources of its jumps.
+template <bool WithEnclosed, bool ForLastPly = false>
+[[gnu::always_inline]] inline void makeMasksOnly(Side s, Move move) {
+    GameState& g = game;
+    if (move.to == kPassSquare) return;
+    const Side o = s ^ 1;
+    // Without enclosed pieces a jump reads the cells next to its source alone only where they
+    // are empty and not next to the move's other pieces, found after the destination's part.
+    NodeMasks node = nodeMasks<WithEnclosed, false>(s, WithEnclosed ? move.from : kNoSquare);
+    const DestinationCounts dest = destinationCounts<WithEnclosed>(node, move.to);
+    if (!WithEnclosed && move.from != kNoSquare) {
+        const CellMask fromBit = kCellBit[move.from];
+        for (CellMask m = kNeighbourMask[move.from] & node.empty & ~dest.gained; m != 0; m &= m - 1)
+            node.soleOwnNeighbour |= lowestIf(m, (neighboursOfLowest(m) & node.own) == fromBit);
+    }
+    const CountsAfterMove after = move.from == kNoSquare
+                                      ? countsAfterGrow<WithEnclosed>(dest)
+                                      : countsAfterJump<WithEnclosed>(node, dest, move.from);
+    const CellMask fromBit = kCellBit[move.from];
+    const CellMask own = dest.ownAfter & ~fromBit;
+    g.pieceMask[s] = own;
+    g.pieceMask[o] = dest.otherAfter;
+    const CellMask emptyAfter = (node.empty & ~kCellBit[move.to]) | fromBit;
+    g.emptyMask = emptyAfter;
+    const CellMask ownRead = ForLastPly ? emptyAfter : kPlayableMask;
+    const CellMask otherRead = ForLastPly ? emptyAfter | dest.otherAfter : kPlayableMask;
+    // There the empty cells a jump leaves without an own neighbour are those found above.
+    if (ForLastPly && !WithEnclosed)
+        g.adjacentMask[s] = (node.ownAdjacent & ~node.soleOwnNeighbour) | dest.gained;
+    else
+        g.adjacentMask[s] =
+            dropUnreached(node.ownAdjacent, kNeighbourMask[move.from] & ownRead, own) | dest.gained;
+    // The counts have dropped the cells empty before and after that the other side no
+    // longer reaches; the others are looked at here.
+    const CellMask checked = node.empty & ~kCellBit[move.to];
+    g.adjacentMask[o] =
+        dropUnreached(dest.otherAdjacent, dest.flippedNeighbours & otherRead & ~checked, dest.otherAfter);
+    g.pieceCount[s] = after.ownPieces;
+    g.pieceCount[o] = after.otherPieces;
+    g.moveCount[s] = after.ownMoves;
+    g.moveCount[o] = after.otherMoves;
+    g.enclosedCount[s] = after.ownEnclosed;
+    g.enclosedCount[o] = after.otherEnclosed;
+}
+
+// Makes the current move of the side to move on the masks and counters alone.
+void makeTrial();
+
+// The current move of the side to move, made on the masks for as long as the object lives
+// and counted as a node.
+class TrialMove {
+  public:
+    TrialMove() : saved_(maskState()) {
+        ++self.nodes;
+        makeTrial();
+    }
+    ~TrialMove() { setMaskState(saved_); }
+    TrialMove(const TrialMove&) = delete;
+    TrialMove& operator=(const TrialMove&) = delete;
+
+  private:
+    MaskState saved_;
+};
+
+// Returns the key of the position the current move leaves at a node of depth d, its table
+// bucket on its way to the cache; 0 when the child keeps no entries (the last two plies).
+inline PositionKey childKeyOf(int d, PositionKey key) {
+    if (d <= 2) return 0;
+    const PositionKey child = keyAfterMove(key);
+    prefetchTable(child);
+    return child;
+}
+
+}  // namespace tulka::fast

@@ -1,0 +1,60 @@
+// The one description of the game's keys, from which the legend below the board,
+// `tulka --help` and the manual page's KEYS section are all made.
+#pragma once
+
+namespace tulka {
+
+struct KeyHelp {
+    const char* keys;    // the keys, as every form of the help names them
+    const char* brief;   // the legend's text; nullptr: the legend's title names the keys instead
+    const char* detail;  // the text of --help and of the manual page
+};
+
+// The keys, the most needed first: a short window's legend shows the first ones.
+inline constexpr KeyHelp kKeyHelp[] = {
+    {"Cursor keys", "move the board cursor",
+     "move the board cursor; the keypad's 7 9 4 6 1 3 point the six ways; at the edge nothing happens"},
+    {"Enter or click", "select, move, cancel",
+     "on one of your pieces: select it; on the selected piece: cancel; on an empty cell next to it: grow "
+     "there; two cells away: jump there; anything else beeps. A left click on a cell, where the terminal "
+     "reports the mouse, moves the cursor there and presses Enter"},
+    {"Home, Up/PgUp", "up-left, up-right", "move the cursor up-left / up-right"},
+    {"End/Down, PgDn", "down-left, down-right", "move the cursor down-left / down-right"},
+    {"1 to 9, Space", "level, computer plays",
+     "select the computer's level (the plies it searches) / the computer plays the side to move at that "
+     "level and the selected variant (not once the game is over)"},
+    {"any key", "takes the side back", "while the computer thinks: take its side back (beeps)"},
+    {"h", "hint: computer's move",
+     "think as the computer would for the side to move, at the selected level and variant, and show the "
+     "move it finds without playing it: its cells marked on the board and named in the block until the "
+     "next key; any key during the think stops it"},
+    {"Ctrl-N / Ctrl-O", "evaluation variant 0/1", "select evaluation variant 0 / 1 for the next Space"},
+    {"Ctrl-A / Ctrl-B", "analysis line, blinking", "show or hide the analysis line on row 12 / blink moves on or off"},
+    {"Ctrl-S", "tone length x10", "tone after a computer move: 1, 10, 100, 1000 ms, then 1 again"},
+    {"Ins / Del", "edit a cell at move 0",
+     "before the first move only: add an O piece, or flip a piece to the other side / remove a piece, or "
+     "block or unblock an empty cell"},
+    {"F2 / F3", "save / load the game",
+     "save the game: asks for a path name, then a comment line / load a saved game and replay it over the "
+     "position before the first move"},
+    {"Ctrl-Left/Right F6/F7", "back / forward",
+     "Ctrl-Left or F6 takes one move back, Ctrl-Right or F7 makes it again; a pass goes with the move "
+     "before it"},
+    {"Ctrl-PgUp/PgDn F5/F8", "to start / to end",
+     "Ctrl-PgUp or F5 goes back to the start, Ctrl-PgDn or F8 forward to the end of the recorded moves. F5 "
+     "to F8 work on every terminal, also where the Ctrl forms do not exist, such as the Linux console"},
+    {"Esc / Ctrl-C", "end the game",
+     "end the game; the final board stays on the screen, and a game with moves not saved is kept for "
+     "tulka --resume"},
+    {"Ctrl-Z", "suspend to the shell", "suspend to the shell; fg brings the game back as it was"},
+    {"F1 / ?", nullptr, "show or hide the key legend below the board"},
+};
+
+// What the legend says below the keys: the rules and what the panel's figures mean.
+inline constexpr const char* kLegendNotes[] = {
+    "Grow a piece next to yours or jump one two cells away; foes next to it flip.",
+    "pts pieces, ins pieces with no empty neighbour, mov moves the side could make.",
+    "Analysis line: O's score now, then each depth's move and score (hex, 8000 even)",
+};
+
+}  // namespace tulka
