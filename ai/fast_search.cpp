@@ -17,8 +17,6 @@
 
 namespace tulka {
 
-std::uint64_t fastSearchNodes = 0;
-
 namespace fast {
 
 constinit thread_local SearchThread self{};
@@ -516,7 +514,7 @@ void endFastThink() {
     share.wake.notify_all();
     for (std::thread& helper : helpers) helper.join();
     helpers.clear();
-    fastSearchNodes = self.nodes + helperNodes;
+    game.searchNodes = self.nodes + helperNodes;
 }
 
 Score fastRootSearch() {
@@ -525,7 +523,7 @@ Score fastRootSearch() {
     const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]});
     g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
     g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
-    fastSearchNodes = self.nodes + helperNodes;
+    g.searchNodes = self.nodes + helperNodes;
     return toScore(v);
 }
 

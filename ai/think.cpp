@@ -5,10 +5,11 @@
 #include <chrono>
 
 #include "ai/fast_search.h"
-#include "engine/board.h"
-#include "engine/cell_masks.h"
+#include "ai/think_poll.h"
 #include "console/console.h"
 #include "display/layout.h"
+#include "engine/board.h"
+#include "engine/cell_masks.h"
 
 namespace tulka {
 
@@ -69,7 +70,7 @@ void deepen(std::uint8_t levels) {
         game.thinkScore = v;
         const auto elapsed = std::chrono::steady_clock::now() - start;
         thinkState.iterations[thinkState.iterationCount++] = {
-            g.currentFrom, g.currentTo, v, thinkNodes(),
+            g.currentFrom, g.currentTo, v, g.searchNodes,
             static_cast<std::uint64_t>(
                 std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
         if (g.showAnalysis) {
@@ -86,14 +87,11 @@ void deepen(std::uint8_t levels) {
 
 }  // namespace
 
-std::uint64_t thinkNodes() {
-    return thinkState.search == SearchKind::reference ? game.searchNodes : fastSearchNodes;
-}
-
 void think(std::uint8_t levels) {
     GameState& g = game;
     levels = std::min<std::uint8_t>(levels, kMaxSearchPlies);
     g.remainingDepth = 0;
+    g.searchNodes = 0;
     g.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
     g.variantFlag = g.computerVariant[g.sideToMove] & 1;
     syncCellMasks();  // the position editor writes cells directly

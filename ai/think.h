@@ -1,13 +1,9 @@
 // The computer player: evaluation, alpha-beta search and iterative deepening.
 #pragma once
 
-#include "ai/think_poll.h"
 #include "engine/game_state.h"
 
 namespace tulka {
-
-// Returns the trial moves of the last think, over all its threads.
-std::uint64_t thinkNodes();
 
 // Returns the value of the position right after a trial move, for the side that made it.
 Score scoreAfterMove(Score alpha, Score beta);

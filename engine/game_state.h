@@ -82,7 +82,7 @@ struct GameState {
     std::uint8_t remainingDepth = 0;
     std::uint8_t phaseFlag = 0;
     std::uint8_t variantFlag = 0;
-    std::uint64_t searchNodes = 0;  // trial moves the reference search made since it was set to 0
+    std::uint64_t searchNodes = 0;  // trial moves of the think under way or the last, over all threads
     Score thinkScore = 0;           // the last iteration's score, for the side to move
 
     // Computer settings.

@@ -27,8 +27,8 @@ inline bool gameFinished() { return isGameOver() || atMoveLimit(); }
 inline bool isLegalMove(Square from, Square to) {
     const GameState& g = game;
     const Side s = g.sideToMove;
-    if (to == kPassSquare) return from == kNoSquare && mustPass();
-    if (to >= kBoardCells || (g.emptyMask & kCellBit[to]) == 0) return false;
+    if (to >= kBoardCells || (g.emptyMask & kCellBit[to]) == 0)
+        return to == kPassSquare && from == kNoSquare && mustPass();
     if (from == kNoSquare) return (g.adjacentMask[s] & kCellBit[to]) != 0;
     return from < kBoardCells && (g.pieceMask[s] & kRingMask[to] & kCellBit[from]) != 0;
 }

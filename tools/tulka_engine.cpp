@@ -88,7 +88,7 @@ int runPerft(int argc, char** argv) {
 // Returns the move as a saved game writes its fields, without padding.
 std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
-// Returns the microseconds taken by a think at the level, with its nodes in thinkNodes().
+// Returns the microseconds taken by a think at the level, with its nodes in game.searchNodes.
 long long timedThink(int level) {
     game.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -153,7 +153,8 @@ int runThink(int argc, char** argv) {
     }
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                static_cast<unsigned long long>(thinkNodes()), us / 1000, nodesPerSecond(thinkNodes(), us));
+                static_cast<unsigned long long>(game.searchNodes), us / 1000,
+                nodesPerSecond(game.searchNodes, us));
     return 0;
 }
 
@@ -169,7 +170,7 @@ std::uint64_t oneThreadFastNodes() {
             setUpBenchPosition(position);
             clearTable();
             timedThink(level);
-            nodes += thinkNodes();
+            nodes += game.searchNodes;
         }
     }
     return nodes;
@@ -194,7 +195,7 @@ int runFastBench() {
                 results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
                 std::printf(" move %s score %04X | reference nodes %llu ms %lld",
                             moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
             }
             thinkState.search = SearchKind::game;
             for (int threads : kThreadCounts) {
@@ -207,7 +208,7 @@ int runFastBench() {
                                 thinkScoreForO());
                 results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
-                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
             }
             agree = benchLineAgrees(std::span(results, count)) && agree;
             std::printf("\n");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/think.h"
+#include "ai/think_poll.h"
 #include "game/scripted_game.h"
 
 namespace tulka::testing {
