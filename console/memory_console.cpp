@@ -8,26 +8,19 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
 
 namespace tulka {
 
 namespace {
-
-struct Cell {
-    char character = ' ';
-    std::uint8_t attribute = 7;
-};
 
 struct PendingKey {
     std::uint64_t visibleAtPoll;
     std::uint16_t keyValue;
 };
 
-struct MemoryScreen {
-    Cell cells[kScreenRows][kScreenColumns];
-    int column = 1;
-    int row = 1;
-    std::uint8_t attribute = 7;
+// What the in-memory console keeps beside the screen: the scripted keys, the clock and the tones.
+struct MemoryConsole {
     std::deque<std::uint8_t> keys;
     std::deque<PendingKey> pendingKeys;
     std::deque<ScreenPosition> clicks;  // where each queued kKeyClick is made
@@ -43,113 +36,81 @@ struct MemoryScreen {
     std::vector<memory_console::Tone> tones;
 };
 
-MemoryScreen screen;
+MemoryConsole memory;
 
 void queueKeyCodes(std::uint16_t keyValue) {
     if (keyValue < 256) {
-        screen.keys.push_back(static_cast<std::uint8_t>(keyValue));
+        memory.keys.push_back(static_cast<std::uint8_t>(keyValue));
     } else {
-        screen.keys.push_back(0);
-        screen.keys.push_back(static_cast<std::uint8_t>(keyValue >> 8));
+        memory.keys.push_back(0);
+        memory.keys.push_back(static_cast<std::uint8_t>(keyValue >> 8));
     }
 }
 
 // Moves the keys whose time has come from the pending list to the queue.
 void releasePendingKeys() {
-    while (!screen.pendingKeys.empty() && screen.pendingKeys.front().visibleAtPoll <= screen.polls) {
-        queueKeyCodes(screen.pendingKeys.front().keyValue);
-        screen.pendingKeys.pop_front();
+    while (!memory.pendingKeys.empty() && memory.pendingKeys.front().visibleAtPoll <= memory.polls) {
+        queueKeyCodes(memory.pendingKeys.front().keyValue);
+        memory.pendingKeys.pop_front();
     }
-}
-
-bool onScreen(int column, int row) {
-    return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
 }
 
 }  // namespace
 
-void clearScreen() {
-    for (auto& line : screen.cells)
-        for (Cell& cell : line) cell = Cell{' ', screen.attribute};
-    screen.column = 1;
-    screen.row = 1;
-}
-
-void setTextAttribute(std::uint8_t attribute) { screen.attribute = attribute; }
-
-void setTextColour(std::uint8_t colour) {
-    screen.attribute = static_cast<std::uint8_t>((screen.attribute & 0xF0) | (colour & 0x0F));
-}
-
-void moveCursor(int column, int row) {
-    if (!onScreen(column, row)) return;
-    screen.column = column;
-    screen.row = row;
-}
-
-void putChar(char c) {
-    if (onScreen(screen.column, screen.row))
-        screen.cells[screen.row - 1][screen.column - 1] = Cell{c, screen.attribute};
-    ++screen.column;  // past column 80 output is clipped
-}
-
-void clearToLineEnd() {
-    if (!onScreen(screen.column, screen.row)) return;
-    for (int column = screen.column; column <= kScreenColumns; ++column)
-        screen.cells[screen.row - 1][column - 1] = Cell{' ', screen.attribute};
-}
-
 bool keyWaiting() {
-    ++screen.polls;
+    ++memory.polls;
     releasePendingKeys();
-    return !screen.keys.empty();
+    return !memory.keys.empty();
 }
 
 std::uint8_t readKey() {
-    if (screen.keys.empty()) {
+    if (memory.keys.empty()) {
         // A key pressed "later": the next pending one arrives now.
-        if (!screen.pendingKeys.empty()) {
-            queueKeyCodes(screen.pendingKeys.front().keyValue);
-            screen.pendingKeys.pop_front();
+        if (!memory.pendingKeys.empty()) {
+            queueKeyCodes(memory.pendingKeys.front().keyValue);
+            memory.pendingKeys.pop_front();
         } else {
             // A read past the script is a fault of the test, not a player's Esc.
             throw std::logic_error("readKey: the scripted keys have run out");
         }
     }
-    const std::uint8_t code = screen.keys.front();
-    screen.keys.pop_front();
-    if (screen.scanCodeNext && code == (kKeyClick >> 8) && !screen.clicks.empty()) {
-        screen.lastClick = screen.clicks.front();
-        screen.clicks.pop_front();
+    const std::uint8_t code = memory.keys.front();
+    memory.keys.pop_front();
+    if (memory.scanCodeNext && code == (kKeyClick >> 8) && !memory.clicks.empty()) {
+        memory.lastClick = memory.clicks.front();
+        memory.clicks.pop_front();
     }
-    screen.scanCodeNext = !screen.scanCodeNext && code == 0;
+    memory.scanCodeNext = !memory.scanCodeNext && code == 0;
     return code;
 }
 
-ScreenPosition lastClick() { return screen.lastClick; }
+ScreenPosition lastClick() { return memory.lastClick; }
 
 void toneOn(std::uint16_t hertz) {
-    screen.toneHertz = hertz;
-    screen.toneStart = screen.clock;
+    memory.toneHertz = hertz;
+    memory.toneStart = memory.clock;
 }
 
 void toneOff() {
-    if (screen.toneHertz == 0) return;
-    screen.tones.push_back({screen.toneHertz, screen.toneStart, screen.clock - screen.toneStart});
-    screen.toneHertz = 0;
+    if (memory.toneHertz == 0) return;
+    memory.tones.push_back({memory.toneHertz, memory.toneStart, memory.clock - memory.toneStart});
+    memory.toneHertz = 0;
 }
 
-void delayMillis(std::uint16_t millis) { screen.clock += millis; }
+void delayMillis(std::uint16_t millis) { memory.clock += millis; }
 
-std::uint64_t clockMillis() { return screen.clock; }
+std::uint64_t clockMillis() { return memory.clock; }
 
-bool endRequested() { return screen.endChecks++ >= screen.endAfterChecks; }
+bool endRequested() { return memory.endChecks++ >= memory.endAfterChecks; }
 
-int windowRows() { return screen.windowRows; }
+int windowRows() { return memory.windowRows; }
 
 namespace memory_console {
 
-void reset() { screen = MemoryScreen{}; }
+void reset() {
+    memory = MemoryConsole{};
+    screen = Screen{};
+}
 
 void pushKeys(std::initializer_list<std::uint16_t> keyValues) {
     for (std::uint16_t keyValue : keyValues) queueKeyCodes(keyValue);
@@ -158,7 +119,7 @@ void pushKeys(std::initializer_list<std::uint16_t> keyValues) {
 void pushKey(std::uint16_t keyValue) { queueKeyCodes(keyValue); }
 
 void pushClick(int column, int row, std::uint64_t afterPolls) {
-    screen.clicks.push_back({column, row});
+    memory.clicks.push_back({column, row});
     if (afterPolls == 0)
         queueKeyCodes(kKeyClick);
     else
@@ -166,14 +127,14 @@ void pushClick(int column, int row, std::uint64_t afterPolls) {
 }
 
 void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
-    screen.pendingKeys.push_back({screen.polls + polls, keyValue});
+    memory.pendingKeys.push_back({memory.polls + polls, keyValue});
 }
 
-void pushKeyWhenWaitedFor(std::uint16_t keyValue) { screen.pendingKeys.push_back({UINT64_MAX, keyValue}); }
+void pushKeyWhenWaitedFor(std::uint16_t keyValue) { memory.pendingKeys.push_back({UINT64_MAX, keyValue}); }
 
-std::size_t keysQueued() { return screen.keys.size(); }
+std::size_t keysQueued() { return memory.keys.size(); }
 
-std::uint64_t keyPolls() { return screen.polls; }
+std::uint64_t keyPolls() { return memory.polls; }
 
 char charAt(int column, int row) {
     return onScreen(column, row) ? screen.cells[row - 1][column - 1].character : '\0';
@@ -198,14 +159,14 @@ int cursorRow() { return screen.row; }
 
 std::uint64_t clockMillis() { return tulka::clockMillis(); }
 
-void requestEndAfter(std::uint64_t checks) { screen.endAfterChecks = checks; }
+void requestEndAfter(std::uint64_t checks) { memory.endAfterChecks = checks; }
 
-void setWindowRows(int rows) { screen.windowRows = rows; }
+void setWindowRows(int rows) { memory.windowRows = rows; }
 
-const std::vector<Tone>& tones() { return screen.tones; }
+const std::vector<Tone>& tones() { return memory.tones; }
 
 int errorBeepCount() {
-    return static_cast<int>(std::count_if(screen.tones.begin(), screen.tones.end(),
+    return static_cast<int>(std::count_if(memory.tones.begin(), memory.tones.end(),
                                           [](const Tone& tone) { return tone.hertz == 440; }));
 }
 

@@ -1,14 +1,15 @@
 // The console operations on a real terminal, through ncurses.
 //
-// The program's 80x25 screen lives in a shadow array here and ncurses only ever
-// gets a copy of the rows the window shows: output past column 80 is clipped,
-// nothing wraps or scrolls, and after a suspend or a resize the screen is
-// repainted exactly as it was. Left clicks arrive as kKeyClick where the
+// The program writes to the 80x25 screen of console/screen.h and ncurses only
+// ever gets a copy of the rows the window shows: output past column 80 is
+// clipped, nothing wraps or scrolls, and after a suspend or a resize the screen
+// is repainted exactly as it was. Left clicks arrive as kKeyClick where the
 // terminal reports the mouse; the reports are read here, not by ncurses, so
 // that one cut short or of another button never holds up the input.
 // Signal handlers only raise flags, which the waiting operations (readKey,
-// keyWaiting, delayMillis) act on: SIGTERM and SIGHUP end the game as Esc does; the crash handler alone restores the tty itself,
-// with nothing but async-signal-safe calls, before the signal takes its course.
+// keyWaiting, delayMillis) act on: SIGTERM and SIGHUP end the game as Esc does;
+// the crash handler alone restores the tty itself, with nothing but
+// async-signal-safe calls, before the signal takes its course.
 #include "console/terminal.h"
 
 #include <curses.h>
@@ -26,6 +27,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
 
 namespace tulka {
 
@@ -114,18 +116,8 @@ constexpr int kEscapeDelayMillis = 200;
 // The byte the Linux console's description names as its suspend key (^Z).
 constexpr int kSuspendByte = 26;
 
-struct Cell {
-    char character;
-    std::uint8_t attribute;
-};
-
 struct Terminal {
-    Cell cells[kScreenRows][kScreenColumns];  // the shadow screen
-    int column = 1;
-    int row = 1;
-    std::uint8_t attribute = 7;
     bool open = false;
-    bool dirty = false;            // the shadow holds output not painted yet
     bool tooSmall = false;         // the window is under 80x13: the size message shows
     bool mouseOn = false;          // clicks are reported: closeTerminal turns them off
     const char* mouseMode = nullptr;  // the terminal's own mouse switch, or null for the usual one
@@ -258,7 +250,7 @@ chtype renditionOf(std::uint8_t attribute) {
 }
 
 // Returns how a shadow cell shows: a control character as its letter in reverse video.
-chtype glyphOf(Cell cell) {
+chtype glyphOf(ScreenCell cell) {
     const auto c = static_cast<unsigned char>(cell.character);
     if (c < 32) return static_cast<chtype>('@' + c) | A_REVERSE;
     if (c >= 127) return static_cast<chtype>('?') | A_REVERSE;
@@ -287,15 +279,15 @@ void paint(bool whole) {
         chtype line[kScreenColumns];
         for (int row = 0; row < windowRows(); ++row) {
             for (int column = 0; column < kScreenColumns; ++column) {
-                const Cell cell = terminal.cells[row][column];
+                const ScreenCell cell = screen.cells[row][column];
                 line[column] = glyphOf(cell) | renditionOf(cell.attribute);
             }
             mvaddchnstr(row, 0, line, kScreenColumns);  // copies without wrapping or scrolling
         }
-        move(std::min(terminal.row, windowRows()) - 1, std::min(terminal.column, kScreenColumns) - 1);
+        move(std::min(screen.row, windowRows()) - 1, std::min(screen.column, kScreenColumns) - 1);
     }
     refresh();
-    terminal.dirty = false;
+    screen.changed = false;
     terminal.lastPaint = Clock::now();
 }
 
@@ -578,7 +570,7 @@ void closeTerminal() {
     if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
         erase();
         refresh();
-    } else if (terminal.dirty) {
+    } else if (screen.changed) {
         paint(false);
     }
     switchMouse(false);
@@ -588,7 +580,7 @@ void closeTerminal() {
     if (terminal.tooSmall)
         tputs(tiparm(cursor_address, 0, 0), 1, writeCharacter);
     else
-        tputs(tiparm(cursor_address, terminal.row - 1, std::min(terminal.column, kScreenColumns) - 1), 1,
+        tputs(tiparm(cursor_address, screen.row - 1, std::min(screen.column, kScreenColumns) - 1), 1,
               writeCharacter);
     std::fflush(stdout);
     if (terminal.bellChanged) writeRaw("\033[10]\033[11]");  // the console's own bell again
@@ -596,44 +588,10 @@ void closeTerminal() {
     releaseSignals();
 }
 
-void clearScreen() {
-    for (auto& line : terminal.cells)
-        for (Cell& cell : line) cell = Cell{' ', terminal.attribute};
-    terminal.column = 1;
-    terminal.row = 1;
-    terminal.dirty = true;
-}
-
-void setTextAttribute(std::uint8_t attribute) { terminal.attribute = attribute; }
-
-void setTextColour(std::uint8_t colour) {
-    terminal.attribute = static_cast<std::uint8_t>((terminal.attribute & 0xF0) | (colour & 0x0F));
-}
-
-void moveCursor(int column, int row) {
-    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
-    terminal.column = column;
-    terminal.row = row;
-    terminal.dirty = true;
-}
-
-void putChar(char c) {
-    if (terminal.column > kScreenColumns) return;  // clipped
-    terminal.cells[terminal.row - 1][terminal.column - 1] = Cell{c, terminal.attribute};
-    ++terminal.column;
-    terminal.dirty = true;
-}
-
-void clearToLineEnd() {
-    for (int column = terminal.column; column <= kScreenColumns; ++column)
-        terminal.cells[terminal.row - 1][column - 1] = Cell{' ', terminal.attribute};
-    terminal.dirty = true;
-}
-
 bool keyWaiting() {
     serviceSignals();
     const Clock::time_point now = Clock::now();
-    if (terminal.dirty && now - terminal.lastPaint >= kPaintInterval) paint(false);
+    if (screen.changed && now - terminal.lastPaint >= kPaintInterval) paint(false);
     if (terminal.aheadKey == 0 && !terminal.quitting && now - terminal.lastPoll >= kPollInterval) {
         terminal.lastPoll = now;
         terminal.aheadKey = nextKey();
@@ -659,7 +617,7 @@ std::uint8_t readKey() {
             return 0;
         }
         if (key != 0) return static_cast<std::uint8_t>(key);
-        if (terminal.dirty) paint(false);
+        if (screen.changed) paint(false);
         if (terminal.readNothing) waitForInput(kWaitMillis);
     }
 }
@@ -675,7 +633,7 @@ void toneOff() { terminal.toneHertz = 0; }
 
 void delayMillis(std::uint16_t millis) {
     serviceSignals();
-    if (terminal.dirty) paint(false);
+    if (screen.changed) paint(false);
     if (terminal.toneHertz != 0) {
         char settings[40];
         std::snprintf(settings, sizeof settings, "\033[10;%u]\033[11;%u]",
