@@ -28,7 +28,7 @@ struct MemoryConsole {
     bool scanCodeNext = false;  // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
-    std::uint64_t endChecks = 0;                 // times endRequested was asked
+    std::uint64_t endChecks = 0;                // times endRequested was asked
     std::uint64_t endAfterChecks = UINT64_MAX;  // it answers true from this many on
     int windowRows = kScreenRows;
     std::uint16_t toneHertz = 0;

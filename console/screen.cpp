@@ -27,7 +27,8 @@ void moveCursor(int column, int row) {
 }
 
 void putChar(char c) {
-    if (onScreen(screen.column, screen.row)) screen.cells[screen.row - 1][screen.column - 1] = {c, screen.attribute};
+    if (onScreen(screen.column, screen.row))
+        screen.cells[screen.row - 1][screen.column - 1] = {c, screen.attribute};
     ++screen.column;
     screen.changed = true;
 }

@@ -33,73 +33,11 @@ namespace tulka {
 
 namespace {
 
+// === The terminal's state
+// What every section below shares.
+
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// Key values of function keys that no command uses; the game answers them with a beep.
-constexpr KeyValue kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
-
-// Key codes of our own for the sequences taught to ncurses below: the scan code
-// plus a base far above the codes ncurses gives the keys it knows.
-constexpr int kOwnKeyBase = 0x4000;
-
-struct SequenceKey {
-    const char* sequence;
-    KeyValue key;
-};
-
-// clang-format off
-// Sequences common terminals send, taught to ncurses where the terminal
-// description lacks them. F5 to F8 stand in for the four history keys on
-// terminals that send no Ctrl-PgUp, Ctrl-Left, Ctrl-Right and Ctrl-PgDn.
-constexpr SequenceKey kSequences[] = {
-    // xterm and its descendants, in both cursor-key modes.
-    {"\033[A", kKeyUp}, {"\033OA", kKeyUp}, {"\033[B", kKeyDown}, {"\033OB", kKeyDown},
-    {"\033[C", kKeyRight}, {"\033OC", kKeyRight}, {"\033[D", kKeyLeft}, {"\033OD", kKeyLeft},
-    {"\033[H", kKeyHome}, {"\033OH", kKeyHome}, {"\033[F", kKeyEnd}, {"\033OF", kKeyEnd},
-    {"\033[2~", kKeyIns}, {"\033[3~", kKeyDel}, {"\033[5~", kKeyPgUp}, {"\033[6~", kKeyPgDn},
-    {"\033OQ", kKeyF2}, {"\033OR", kKeyF3},
-    {"\033[1;5D", kKeyCtrlLeft}, {"\033[1;5C", kKeyCtrlRight},
-    {"\033[5;5~", kKeyCtrlPgUp}, {"\033[6;5~", kKeyCtrlPgDn},
-    // tmux, screen and the Linux console.
-    {"\033[1~", kKeyHome}, {"\033[4~", kKeyEnd}, {"\033[[B", kKeyF2}, {"\033[[C", kKeyF3},
-    // rxvt.
-    {"\033[7~", kKeyHome}, {"\033[8~", kKeyEnd}, {"\033[12~", kKeyF2}, {"\033[13~", kKeyF3},
-    {"\033Od", kKeyCtrlLeft}, {"\033Oc", kKeyCtrlRight},
-    {"\033[5^", kKeyCtrlPgUp}, {"\033[6^", kKeyCtrlPgDn},
-    // The numeric keypad's 7 9 4 6 1 3 in application mode.
-    {"\033Ow", kKeyHome}, {"\033Oy", kKeyPgUp}, {"\033Ot", kKeyLeft},
-    {"\033Ov", kKeyRight}, {"\033Oq", kKeyEnd}, {"\033Os", kKeyPgDn},
-    // F5 to F8 (the Linux console's F5 is its own).
-    {"\033[15~", kKeyCtrlPgUp}, {"\033[[E", kKeyCtrlPgUp}, {"\033[17~", kKeyCtrlLeft},
-    {"\033[18~", kKeyCtrlRight}, {"\033[19~", kKeyCtrlPgDn},
-};
-// clang-format on
-
-struct NamedKey {
-    const char* name;
-    KeyValue key;
-};
-
-// clang-format off
-// The keys ncurses decodes from the terminal description, by their key names.
-constexpr NamedKey kNamedKeys[] = {
-    {"KEY_F(1)", kKeyF1}, {"KEY_F(2)", kKeyF2}, {"KEY_F(3)", kKeyF3}, {"KEY_F(4)", kKeyF4},
-    {"KEY_F(5)", kKeyCtrlPgUp}, {"KEY_F(6)", kKeyCtrlLeft}, {"KEY_F(7)", kKeyCtrlRight},
-    {"KEY_F(8)", kKeyCtrlPgDn}, {"KEY_F(9)", kKeyF9}, {"KEY_F(10)", kKeyF10},
-    {"KEY_HOME", kKeyHome}, {"KEY_UP", kKeyUp}, {"KEY_PPAGE", kKeyPgUp}, {"KEY_LEFT", kKeyLeft},
-    {"KEY_RIGHT", kKeyRight}, {"KEY_END", kKeyEnd}, {"KEY_DOWN", kKeyDown}, {"KEY_NPAGE", kKeyPgDn},
-    {"KEY_IC", kKeyIns}, {"KEY_DC", kKeyDel}, {"KEY_FIND", kKeyHome}, {"KEY_SELECT", kKeyEnd},
-    {"KEY_A1", kKeyHome}, {"KEY_A3", kKeyPgUp}, {"KEY_C1", kKeyEnd}, {"KEY_C3", kKeyPgDn},
-    {"kb1", kKeyLeft}, {"kb3", kKeyRight},  // the keypad's 4 and 6 where the description names them
-    {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
-    {"kPRV5", kKeyCtrlPgUp}, {"kNXT5", kKeyCtrlPgDn},
-};
-// clang-format on
-
-// ncurses colour numbers of the eight PC base colours.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // The game writes the rows above its exit row and leaves the cursor there at exit.
 constexpr int kNeededRows = kExitRow;
@@ -108,26 +46,18 @@ constexpr milliseconds kPaintInterval{40};  // how often keyWaiting repaints
 constexpr milliseconds kPollInterval{1};    // how often keyWaiting asks the terminal
 constexpr int kWaitMillis = 100;            // longest sleep before signals are looked at
 
-// How long the rest of a key's sequence may take to follow its Esc. Over ssh a
-// sequence can arrive split across packets some tens of milliseconds apart; a
-// lone Esc only ends the game, so waiting 200 ms for it costs little.
-constexpr int kEscapeDelayMillis = 200;
-
-// The byte the Linux console's description names as its suspend key (^Z).
-constexpr int kSuspendByte = 26;
-
 struct Terminal {
     bool open = false;
-    bool tooSmall = false;         // the window is under 80x13: the size message shows
-    bool mouseOn = false;          // clicks are reported: closeTerminal turns them off
+    bool tooSmall = false;            // the window is under 80x13: the size message shows
+    bool mouseOn = false;             // clicks are reported: closeTerminal turns them off
     const char* mouseMode = nullptr;  // the terminal's own mouse switch, or null for the usual one
-    ScreenPosition click{0, 0};    // where the last kKeyClick was made
-    bool quitting = false;         // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
-    bool readNothing = true;       // the last read found no key
-    int emptyReads = 0;            // waits that saw input but no key came of it
-    KeyValue aheadKey = 0;         // a key value keyWaiting read, not taken yet
-    std::uint8_t pendingScan = 0;  // scan code due after readKey gave 0
-    bool canSuspend = false;       // someone can continue the program after Ctrl-Z
+    ScreenPosition click{0, 0};       // where the last kKeyClick was made
+    bool quitting = false;            // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
+    bool readNothing = true;          // the last read found no key
+    int emptyReads = 0;               // waits that saw input but no key came of it
+    KeyValue aheadKey = 0;            // a key value keyWaiting read, not taken yet
+    std::uint8_t pendingScan = 0;     // scan code due after readKey gave 0
+    bool canSuspend = false;          // someone can continue the program after Ctrl-Z
     bool linuxConsole = false;
     bool bellChanged = false;     // the Linux console's bell needs its settings back
     std::uint16_t toneHertz = 0;  // a tone to ring on the Linux console, 0 none
@@ -140,95 +70,12 @@ struct Terminal {
 
 Terminal terminal;
 
-// What the crash handler writes: attributes and colours off, keypad back to
-// normal, mouse reports off, the Linux console's bell back, cursor visible and
-// on the exit row; prepared at start-up, as the handler may not build it.
-struct CrashReset {
-    char text[256];
-    std::size_t length;
-};
+// === Painting
+// The screen copied to the terminal in its colours, or the size notice.
 
-CrashReset crashReset;
-
-volatile std::sig_atomic_t interruptSignal = 0;
-volatile std::sig_atomic_t endSignal = 0;
-volatile std::sig_atomic_t suspendSignal = 0;
-volatile std::sig_atomic_t continueSignal = 0;
-
-// Notes a signal for the waiting operations to act on.
-void onSignal(int signal) {
-    switch (signal) {
-    case SIGINT: interruptSignal = 1; break;
-    case SIGTSTP: suspendSignal = 1; break;
-    case SIGCONT: continueSignal = 1; break;
-    default: endSignal = signal;
-    }
-}
-
-// Restores the tty on a crash and lets the signal do its work; only
-// async-signal-safe calls, since the crash may have hit inside ncurses or stdio.
-void onCrash(int signal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
-    if (crashReset.length > 0 && write(STDOUT_FILENO, crashReset.text, crashReset.length) < 0) {
-        // nothing more can be done for the screen
-    }
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-    raise(signal);
-}
-
-// Appends one character of a capability to the crash handler's reset string.
-int appendCrashReset(int c) {
-    if (crashReset.length < sizeof crashReset.text)
-        crashReset.text[crashReset.length++] = static_cast<char>(c);
-    return c;
-}
-
-// The mouse switch of terminals whose description names none.
-constexpr char kMouseOn[] = "\033[?1000h";
-constexpr char kMouseOff[] = "\033[?1000l";
-
-// Returns the sequence that turns the terminal's mouse reports on or off.
-const char* mouseSwitch(bool on) {
-    if (terminal.mouseMode == nullptr) return on ? kMouseOn : kMouseOff;
-    return tiparm(terminal.mouseMode, on ? 1 : 0);
-}
-
-// Prepares the crash handler's reset string from the terminal description.
-void prepareCrashReset() {
-    crashReset.length = 0;
-    for (const char* capability : {exit_attribute_mode, orig_pair, keypad_local, cursor_normal})
-        if (capability != nullptr) tputs(capability, 1, appendCrashReset);
-    if (terminal.mouseOn) tputs(mouseSwitch(false), 1, appendCrashReset);
-    if (terminal.linuxConsole)
-        for (const char* c = "\033[10]\033[11]"; *c != '\0'; ++c) appendCrashReset(*c);
-    if (cursor_address != nullptr) tputs(tiparm(cursor_address, kExitRow - 1, 0), 1, appendCrashReset);
-}
-
-// Returns whether the handler is now installed: a signal the program was
-// started with ignored (nohup, no job control) stays ignored.
-bool catchSignal(int signal, void (*handler)(int)) {
-    struct sigaction action {};
-    sigaction(signal, nullptr, &action);
-    if (action.sa_handler == SIG_IGN) return false;
-    action.sa_handler = handler;  // no SA_RESTART: a signal ends the wait for input
-    action.sa_flags = 0;
-    sigemptyset(&action.sa_mask);
-    return sigaction(signal, &action, nullptr) == 0;
-}
-
-// Gives the signals caught here their default action back, once nothing is
-// left to do for them.
-void releaseSignals() {
-    for (int signal = 1; signal < NSIG; ++signal) {
-        struct sigaction action {};
-        if (sigaction(signal, nullptr, &action) == 0 &&
-            (action.sa_handler == onSignal || action.sa_handler == onCrash))
-            std::signal(signal, SIG_DFL);
-    }
-}
+// ncurses colour numbers of the eight PC base colours.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Returns the ncurses rendition of a PC text attribute: a colour pair, with bold
 // for the bright colours where the terminal has only eight, or bold and reverse
@@ -297,6 +144,119 @@ void resized() {
     paint(true);
 }
 
+// === Modes
+// The mouse reports and the capabilities ncurses no longer sends; openTerminal
+// and closeTerminal, at the end, take the terminal and give it back.
+
+// Writes one character of a terminal capability that ncurses no longer sends itself.
+int writeCharacter(int c) { return std::putchar(c); }
+
+// Sends the Linux console's bell settings, which no terminal description holds.
+void writeRaw(const char* text) {
+    if (write(STDOUT_FILENO, text, std::strlen(text)) < 0) return;
+}
+
+// The mouse switch of terminals whose description names none.
+constexpr char kMouseOn[] = "\033[?1000h";
+constexpr char kMouseOff[] = "\033[?1000l";
+
+// Returns the sequence that turns the terminal's mouse reports on or off.
+const char* mouseSwitch(bool on) {
+    if (terminal.mouseMode == nullptr) return on ? kMouseOn : kMouseOff;
+    return tiparm(terminal.mouseMode, on ? 1 : 0);
+}
+
+// Turns the terminal's mouse reports on or off, where it has them.
+void switchMouse(bool on) {
+    if (!terminal.mouseOn) return;
+    tputs(mouseSwitch(on), 1, writeCharacter);
+    std::fflush(stdout);
+}
+
+// === Signals
+// Handlers that only note a signal, the crash handler's reset, and the waiting
+// operations' response to what was noted.
+
+volatile std::sig_atomic_t interruptSignal = 0;
+volatile std::sig_atomic_t endSignal = 0;
+volatile std::sig_atomic_t suspendSignal = 0;
+volatile std::sig_atomic_t continueSignal = 0;
+
+// What the crash handler writes: attributes and colours off, keypad back to
+// normal, mouse reports off, the Linux console's bell back, cursor visible and
+// on the exit row; prepared at start-up, as the handler may not build it.
+struct CrashReset {
+    char text[256];
+    std::size_t length;
+};
+
+CrashReset crashReset;
+
+// Notes a signal for the waiting operations to act on.
+void onSignal(int signal) {
+    switch (signal) {
+    case SIGINT: interruptSignal = 1; break;
+    case SIGTSTP: suspendSignal = 1; break;
+    case SIGCONT: continueSignal = 1; break;
+    default: endSignal = signal;
+    }
+}
+
+// Restores the tty on a crash and lets the signal do its work; only
+// async-signal-safe calls, since the crash may have hit inside ncurses or stdio.
+void onCrash(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+    if (crashReset.length > 0 && write(STDOUT_FILENO, crashReset.text, crashReset.length) < 0) {
+        // nothing more can be done for the screen
+    }
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
+
+// Appends one character of a capability to the crash handler's reset string.
+int appendCrashReset(int c) {
+    if (crashReset.length < sizeof crashReset.text)
+        crashReset.text[crashReset.length++] = static_cast<char>(c);
+    return c;
+}
+
+// Prepares the crash handler's reset string from the terminal description.
+void prepareCrashReset() {
+    crashReset.length = 0;
+    for (const char* capability : {exit_attribute_mode, orig_pair, keypad_local, cursor_normal})
+        if (capability != nullptr) tputs(capability, 1, appendCrashReset);
+    if (terminal.mouseOn) tputs(mouseSwitch(false), 1, appendCrashReset);
+    if (terminal.linuxConsole)
+        for (const char* c = "\033[10]\033[11]"; *c != '\0'; ++c) appendCrashReset(*c);
+    if (cursor_address != nullptr) tputs(tiparm(cursor_address, kExitRow - 1, 0), 1, appendCrashReset);
+}
+
+// Returns whether the handler is now installed: a signal the program was
+// started with ignored (nohup, no job control) stays ignored.
+bool catchSignal(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    if (action.sa_handler == SIG_IGN) return false;
+    action.sa_handler = handler;  // no SA_RESTART: a signal ends the wait for input
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+    return sigaction(signal, &action, nullptr) == 0;
+}
+
+// Gives the signals caught here their default action back, once nothing is
+// left to do for them.
+void releaseSignals() {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 &&
+            (action.sa_handler == onSignal || action.sa_handler == onCrash))
+            std::signal(signal, SIG_DFL);
+    }
+}
+
 // Ends the program as an end signal that came while it was suspended asks: the
 // terminal is given back already, and touching it now could stop a job in the
 // background.
@@ -306,16 +266,6 @@ void resized() {
     releaseSignals();
     std::raise(signal);
     std::_Exit(128 + signal);
-}
-
-// Writes one character of a terminal capability that ncurses no longer sends itself.
-int writeCharacter(int c) { return std::putchar(c); }
-
-// Turns the terminal's mouse reports on or off, where it has them.
-void switchMouse(bool on) {
-    if (!terminal.mouseOn) return;
-    tputs(mouseSwitch(on), 1, writeCharacter);
-    std::fflush(stdout);
 }
 
 // Gives the terminal back and stops as Ctrl-Z asks; once continued, takes the
@@ -355,6 +305,78 @@ void serviceSignals() {
         paint(true);
     }
 }
+
+// === Key decoding
+// The bytes and ncurses codes of a key, and the mouse's reports, as key values.
+
+// Key values of function keys that no command uses; the game answers them with a beep.
+constexpr KeyValue kKeyF4 = 0x3E00, kKeyF9 = 0x4300, kKeyF10 = 0x4400;
+
+// Key codes of our own for the sequences taught to ncurses below: the scan code
+// plus a base far above the codes ncurses gives the keys it knows.
+constexpr int kOwnKeyBase = 0x4000;
+
+struct SequenceKey {
+    const char* sequence;
+    KeyValue key;
+};
+
+// clang-format off
+// Sequences common terminals send, taught to ncurses where the terminal
+// description lacks them. F5 to F8 stand in for the four history keys on
+// terminals that send no Ctrl-PgUp, Ctrl-Left, Ctrl-Right and Ctrl-PgDn.
+constexpr SequenceKey kSequences[] = {
+    // xterm and its descendants, in both cursor-key modes.
+    {"\033[A", kKeyUp}, {"\033OA", kKeyUp}, {"\033[B", kKeyDown}, {"\033OB", kKeyDown},
+    {"\033[C", kKeyRight}, {"\033OC", kKeyRight}, {"\033[D", kKeyLeft}, {"\033OD", kKeyLeft},
+    {"\033[H", kKeyHome}, {"\033OH", kKeyHome}, {"\033[F", kKeyEnd}, {"\033OF", kKeyEnd},
+    {"\033[2~", kKeyIns}, {"\033[3~", kKeyDel}, {"\033[5~", kKeyPgUp}, {"\033[6~", kKeyPgDn},
+    {"\033OQ", kKeyF2}, {"\033OR", kKeyF3},
+    {"\033[1;5D", kKeyCtrlLeft}, {"\033[1;5C", kKeyCtrlRight},
+    {"\033[5;5~", kKeyCtrlPgUp}, {"\033[6;5~", kKeyCtrlPgDn},
+    // tmux, screen and the Linux console.
+    {"\033[1~", kKeyHome}, {"\033[4~", kKeyEnd}, {"\033[[B", kKeyF2}, {"\033[[C", kKeyF3},
+    // rxvt.
+    {"\033[7~", kKeyHome}, {"\033[8~", kKeyEnd}, {"\033[12~", kKeyF2}, {"\033[13~", kKeyF3},
+    {"\033Od", kKeyCtrlLeft}, {"\033Oc", kKeyCtrlRight},
+    {"\033[5^", kKeyCtrlPgUp}, {"\033[6^", kKeyCtrlPgDn},
+    // The numeric keypad's 7 9 4 6 1 3 in application mode.
+    {"\033Ow", kKeyHome}, {"\033Oy", kKeyPgUp}, {"\033Ot", kKeyLeft},
+    {"\033Ov", kKeyRight}, {"\033Oq", kKeyEnd}, {"\033Os", kKeyPgDn},
+    // F5 to F8 (the Linux console's F5 is its own).
+    {"\033[15~", kKeyCtrlPgUp}, {"\033[[E", kKeyCtrlPgUp}, {"\033[17~", kKeyCtrlLeft},
+    {"\033[18~", kKeyCtrlRight}, {"\033[19~", kKeyCtrlPgDn},
+};
+// clang-format on
+
+struct NamedKey {
+    const char* name;
+    KeyValue key;
+};
+
+// clang-format off
+// The keys ncurses decodes from the terminal description, by their key names.
+constexpr NamedKey kNamedKeys[] = {
+    {"KEY_F(1)", kKeyF1}, {"KEY_F(2)", kKeyF2}, {"KEY_F(3)", kKeyF3}, {"KEY_F(4)", kKeyF4},
+    {"KEY_F(5)", kKeyCtrlPgUp}, {"KEY_F(6)", kKeyCtrlLeft}, {"KEY_F(7)", kKeyCtrlRight},
+    {"KEY_F(8)", kKeyCtrlPgDn}, {"KEY_F(9)", kKeyF9}, {"KEY_F(10)", kKeyF10},
+    {"KEY_HOME", kKeyHome}, {"KEY_UP", kKeyUp}, {"KEY_PPAGE", kKeyPgUp}, {"KEY_LEFT", kKeyLeft},
+    {"KEY_RIGHT", kKeyRight}, {"KEY_END", kKeyEnd}, {"KEY_DOWN", kKeyDown}, {"KEY_NPAGE", kKeyPgDn},
+    {"KEY_IC", kKeyIns}, {"KEY_DC", kKeyDel}, {"KEY_FIND", kKeyHome}, {"KEY_SELECT", kKeyEnd},
+    {"KEY_A1", kKeyHome}, {"KEY_A3", kKeyPgUp}, {"KEY_C1", kKeyEnd}, {"KEY_C3", kKeyPgDn},
+    {"kb1", kKeyLeft}, {"kb3", kKeyRight},  // the keypad's 4 and 6 where the description names them
+    {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
+    {"kPRV5", kKeyCtrlPgUp}, {"kNXT5", kKeyCtrlPgDn},
+};
+// clang-format on
+
+// How long the rest of a key's sequence may take to follow its Esc. Over ssh a
+// sequence can arrive split across packets some tens of milliseconds apart; a
+// lone Esc only ends the game, so waiting 200 ms for it costs little.
+constexpr int kEscapeDelayMillis = 200;
+
+// The byte the Linux console's description names as its suspend key (^Z).
+constexpr int kSuspendByte = 26;
 
 // Returns the key value of a key ncurses decoded: kKeyUnknown for a key the game
 // has no use for, 0 after the terminal's own keys (Ctrl-C, Ctrl-Z, resize), which
@@ -482,12 +504,10 @@ void defineKeys() {
         if (key_defined(key.sequence) <= 0) define_key(key.sequence, kOwnKeyBase + (key.key >> 8));
 }
 
-// Sends the Linux console's bell settings, which no terminal description holds.
-void writeRaw(const char* text) {
-    if (write(STDOUT_FILENO, text, std::strlen(text)) < 0) return;
-}
-
 }  // namespace
+
+// === Taking the terminal and giving it back
+// Each change to the terminal comes after the means to undo it.
 
 const char* openTerminal() {
     static char problem[160];
@@ -587,6 +607,9 @@ void closeTerminal() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
     releaseSignals();
 }
+
+// === The console operations
+// Those that write to the screen are console/screen.cpp's; these wait, read and sound.
 
 bool keyWaiting() {
     serviceSignals();
