@@ -22,8 +22,7 @@ using Line = char[kScreenColumns + 1];
 constexpr int kNoticeFirstColumn = 35;
 constexpr int kNoticeWidth = kScreenColumns - kNoticeFirstColumn + 1;
 
-Line notice = {};
-int noticeColumn = kSettingsColumn;  // where the notice shown last began
+static_assert(kNoticeSize >= kNoticeWidth + 1, "the record holds the longest notice");
 
 const char* onOff(std::uint8_t flag) { return flag ? "on" : "off"; }
 
@@ -56,10 +55,11 @@ void drawSettings() {
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
     for (int row = kFirstSettingRow; row < kHintRow; ++row)
         putField(kSettingsColumn, row, kSettingsWidth, lines[row - 1]);
-    if (noticeColumn < kSettingsColumn)  // a long notice shown before
-        putField(kNoticeFirstColumn, kHintRow, kSettingsColumn - kNoticeFirstColumn, "");
+    const char* notice = game.notice;
+    if (game.longNoticeShown) putField(kNoticeFirstColumn, kHintRow, kSettingsColumn - kNoticeFirstColumn, "");
     const int length = static_cast<int>(std::strlen(notice));
-    noticeColumn = std::clamp(kScreenColumns + 1 - length, kNoticeFirstColumn, kSettingsColumn);
+    const int noticeColumn = std::clamp(kScreenColumns + 1 - length, kNoticeFirstColumn, kSettingsColumn);
+    game.longNoticeShown = noticeColumn < kSettingsColumn;
     putField(noticeColumn, kHintRow, kScreenColumns + 1 - noticeColumn, notice[0] ? notice : lines[kHintRow - 1],
              notice[0] ? kYellow : kLightGrey);
     for (Side side : {kO, kX})
@@ -67,12 +67,12 @@ void drawSettings() {
 }
 
 void showNotice(const char* text) {
-    std::snprintf(notice, std::min<std::size_t>(sizeof notice, kNoticeWidth + 1), "%s", text);
+    std::snprintf(game.notice, kNoticeWidth + 1, "%s", text);
 }
 
 void clearNotice() {
-    if (notice[0] == '\0') return;
-    notice[0] = '\0';
+    if (game.notice[0] == '\0') return;
+    game.notice[0] = '\0';
     drawSettings();  // at once: a prompt or a think may come before the block is drawn again
 }
 

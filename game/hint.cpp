@@ -12,10 +12,6 @@ namespace tulka {
 
 namespace {
 
-// The hinted move's squares; to is kNoSquare while no hint shows.
-Square hintFrom = kNoSquare;
-Square hintTo = kNoSquare;
-
 // Draws or erases the yellow marks on both sides of a square's cell.
 void markSquare(Square square, bool on) {
     locateCell(square);
@@ -29,9 +25,9 @@ void markSquare(Square square, bool on) {
 
 // Draws or erases the marks of the hinted move: a jump's source too.
 void markHint(bool on) {
-    if (hintTo == kNoSquare) return;
-    if (hintFrom != kNoSquare) markSquare(hintFrom, on);
-    markSquare(hintTo, on);
+    if (game.hintTo == kNoSquare) return;
+    if (game.hintFrom != kNoSquare) markSquare(game.hintFrom, on);
+    markSquare(game.hintTo, on);
 }
 
 }  // namespace
@@ -57,8 +53,8 @@ void showHint() {
         readKeyValue();
         return;
     }
-    hintFrom = from;
-    hintTo = to;
+    game.hintFrom = from;
+    game.hintTo = to;
     char text[16];
     if (from != kNoSquare)
         std::snprintf(text, sizeof text, "Hint: %.2s-%.2s", squareName(from).data(), squareName(to).data());
@@ -71,7 +67,7 @@ void drawHintMarks() { markHint(true); }
 
 void clearHint() {
     markHint(false);
-    hintFrom = hintTo = kNoSquare;
+    game.hintFrom = game.hintTo = kNoSquare;
     clearNotice();
 }
 
