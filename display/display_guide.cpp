@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/moves.h"
 #include "console/console.h"
 #include "display/display.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "engine/moves.h"
 
 namespace tulka {
 
@@ -22,7 +22,11 @@ using Line = char[kScreenColumns + 1];
 constexpr int kNoticeFirstColumn = 35;
 constexpr int kNoticeWidth = kScreenColumns - kNoticeFirstColumn + 1;
 
-static_assert(kNoticeSize >= kNoticeWidth + 1, "the record holds the longest notice");
+// The notice the block's last row shows while it is not empty, which a save or a load
+// sets and the game record does not hold, and whether the last one drawn reached left
+// of the block.
+Line notice = {};
+bool longNoticeShown = false;
 
 const char* onOff(std::uint8_t flag) { return flag ? "on" : "off"; }
 
@@ -50,29 +54,27 @@ void drawSettings() {
     std::snprintf(setting[0], sizeof(Line), "Space hands level %d", g.selectedLevel);
     std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
     std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
-    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", g.beepMillis, g.bellAfterMoves ? "" : ", bell off");
+    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", g.beepMillis,
+                  g.bellAfterMoves ? "" : ", bell off");
     std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
     for (int row = kFirstSettingRow; row < kHintRow; ++row)
         putField(kSettingsColumn, row, kSettingsWidth, lines[row - 1]);
-    const char* notice = game.notice;
-    if (game.longNoticeShown) putField(kNoticeFirstColumn, kHintRow, kSettingsColumn - kNoticeFirstColumn, "");
+    if (longNoticeShown) putField(kNoticeFirstColumn, kHintRow, kSettingsColumn - kNoticeFirstColumn, "");
     const int length = static_cast<int>(std::strlen(notice));
     const int noticeColumn = std::clamp(kScreenColumns + 1 - length, kNoticeFirstColumn, kSettingsColumn);
-    game.longNoticeShown = noticeColumn < kSettingsColumn;
-    putField(noticeColumn, kHintRow, kScreenColumns + 1 - noticeColumn, notice[0] ? notice : lines[kHintRow - 1],
-             notice[0] ? kYellow : kLightGrey);
+    longNoticeShown = noticeColumn < kSettingsColumn;
+    putField(noticeColumn, kHintRow, kScreenColumns + 1 - noticeColumn,
+             notice[0] ? notice : lines[kHintRow - 1], notice[0] ? kYellow : kLightGrey);
     for (Side side : {kO, kX})
         putField(kSettingsColumn, side + 1, kSettingsWidth, lines[side], sideColour(side));
 }
 
-void showNotice(const char* text) {
-    std::snprintf(game.notice, kNoticeWidth + 1, "%s", text);
-}
+void showNotice(const char* text) { std::snprintf(notice, kNoticeWidth + 1, "%s", text); }
 
 void clearNotice() {
-    if (game.notice[0] == '\0') return;
-    game.notice[0] = '\0';
+    if (notice[0] == '\0') return;
+    notice[0] = '\0';
     drawSettings();  // at once: a prompt or a think may come before the block is drawn again
 }
 

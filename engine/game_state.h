@@ -36,7 +36,6 @@ inline constexpr int kHistorySlots = 1024;
 static_assert(kMaxGameMoves + kMaxSearchPlies + 1 <= kHistorySlots);
 
 inline constexpr int kTextBufferSize = 256;
-inline constexpr int kNoticeSize = 48;  // the longest notice the settings block shows, and its 0
 
 // A move as the record holds it in currentFrom/currentTo and in each history slot:
 // from is kNoSquare for a grow or a pass, to is kPassSquare for a pass.
@@ -105,8 +104,6 @@ struct GameState {
     std::uint8_t legendShown = 0;
     std::uint8_t moveLimitShown = 0;
     std::uint8_t thinkingLineShown = 0;
-    char notice[kNoticeSize] = {};    // the block's last row shows it while not empty
-    std::uint8_t longNoticeShown = 0;  // the last notice drawn reached left of the block
     Square hintFrom = kNoSquare;       // the hinted move's marks; hintTo is kNoSquare while none show
     Square hintTo = kNoSquare;
 
