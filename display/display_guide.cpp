@@ -22,9 +22,9 @@ using Line = char[kScreenColumns + 1];
 constexpr int kNoticeFirstColumn = 35;
 constexpr int kNoticeWidth = kScreenColumns - kNoticeFirstColumn + 1;
 
-// The notice the block's last row shows while it is not empty, which a save or a load
-// sets and the game record does not hold, and whether the last one drawn reached left
-// of the block.
+// The notice the block's last row shows while it is not empty, kept with the block
+// rather than in the game record, which a save leaves as it found it; and whether the
+// last one drawn reached left of the block.
 Line notice = {};
 bool longNoticeShown = false;
 
