@@ -1,6 +1,8 @@
 // The root of the game's search and its helper threads: the root's moves after the first
 // are shared out between the threads, each searching on its own copy of the position, and
-// a thread left without a root move joins the replies of one still being searched.
+// a thread left without a root move joins the replies of one still being searched. While a
+// root move's value is proved after its null window failed high, no other is tested: they
+// would be tested against the bar it is about to raise.
 #include "ai/fast_search.h"
 
 #include <chrono>
@@ -61,7 +63,7 @@ int rootMoves(Move* list, Move stored) {
 struct SplitPoint {
     MaskState masks;  // the position of the node
     int ply = 0;
-    int depth = 0;    // of the node
+    int depth = 0;  // of the node
     PositionKey key = 0;
     int count = 0;
     Move list[kMaxMoves];
@@ -90,7 +92,12 @@ struct RootShare {
     int count = 0;
     Move list[kMaxMoves];
     int next = 0;
-    int searching = 0;  // threads searching a root move
+    int searching = 0;   // threads searching a root move
+    int proving = 0;     // threads proving the value of a root move that leads by a bound
+    int retryCount = 0;  // root moves whose test was given up, to be tested again
+    int retry[kMaxMoves];
+    int testing[kMaxThreads];        // the root move each thread tests at a null window, or -1
+    bool givenUp[kMaxThreads] = {};  // the thread must give up its test
     int best = 0;
     int bestIndex = 0;
     int lead = 0;
@@ -132,10 +139,11 @@ void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
     }
 }
 
-// Takes the thread out of the split point, its stop flag back to the think's. Under the mutex.
+// Takes the thread out of the split point, its stop flag back to the think's or to the
+// giving up of its root move's test. Under the mutex.
 void leaveSplit(SplitPoint& sp) {
     sp.members &= ~bitOf(threadIndex);
-    stopRequested.store(share.stopped);
+    stopRequested.store(share.stopped || share.givenUp[threadIndex]);
     share.wake.notify_all();
 }
 
@@ -189,7 +197,9 @@ void searchSplitMoves(SplitPoint& sp) {
         sp.alpha = bound;
         return Lead{true, bound};
     };
-    auto valueOf = [&](int a, int b, PositionKey childKey) { return valueAfterMove(d, a, b, childKey, sp.ply); };
+    auto valueOf = [&](int a, int b, PositionKey childKey) {
+        return valueAfterMove(d, a, b, childKey, sp.ply);
+    };
     for (;;) {
         int i, alpha;
         {
@@ -300,6 +310,23 @@ SplitPoint* openSplit() {
     return nullptr;
 }
 
+// Makes the threads that test root moves at a null window give up, with the threads that
+// help them, once a move leads by a fail-high: their bar is about to rise, and where their
+// values lie between the two bars, proving their own fail-high costs far more than a test at
+// the raised bar. Their moves are tested again once the leader's value is proved. Under the
+// mutex.
+void giveUpTests() {
+    for (int t = 0; t < kMaxThreads; ++t) {
+        if (share.threadStop[t] == nullptr || share.testing[t] < 0) continue;
+        share.givenUp[t] = true;
+        share.testing[t] = -1;
+        share.splits[t].cutoff = true;  // none joins it any more
+        for (int member = 0; member < kMaxThreads; ++member)
+            if ((share.splits[t].members & bitOf(member)) != 0 || member == t)
+                share.threadStop[member]->store(true);
+    }
+}
+
 // Searches the root move of the index against the best so far and keeps it if it beats it.
 void searchRootMove(int i) {
     GameState& g = game;
@@ -307,24 +334,41 @@ void searchRootMove(int i) {
     // Returns whether the move leads with the value or bound: a move before the leader
     // leads on a tie, one after it must beat it.
     auto leads = [i](int v) { return v > share.lead || (v == share.lead && i < share.leadIndex); };
+    bool proved = false;
     auto publish = [&](int bound) {
         std::lock_guard lock(share.mutex);
+        if (share.givenUp[threadIndex]) return Lead{false, kInfinity - 1};
         if (!leads(bound)) return Lead{false, share.lead - (i < share.leadIndex)};
         share.lead = bound;
         share.leadIndex = i;
+        proved = true;
+        ++share.proving;
+        share.testing[threadIndex] = -1;
+        giveUpTests();
         return Lead{true, bound};
     };
-    auto valueOf = [d](int a, int b, PositionKey childKey) { return valueSharingMoves(d, a, b, childKey, 0); };
+    auto valueOf = [d](int a, int b, PositionKey childKey) {
+        return valueSharingMoves(d, a, b, childKey, 0);
+    };
     g.currentFrom = share.list[i].from;
     g.currentTo = share.list[i].to;
     int alpha;
     {
         std::lock_guard lock(share.mutex);
         alpha = share.lead - (i < share.leadIndex);
+        share.testing[threadIndex] = i;
     }
     const SharedValue found = sharedMoveValue(alpha, kInfinity, share.key, publish, valueOf);
-    if (stopping() || found.value <= found.alpha) return;
     std::lock_guard lock(share.mutex);
+    share.testing[threadIndex] = -1;
+    if (proved) --share.proving;
+    if (share.givenUp[threadIndex]) {
+        share.givenUp[threadIndex] = false;
+        share.retry[share.retryCount++] = i;
+        stopRequested.store(share.stopped);
+        return;
+    }
+    if (stopping() || found.value <= found.alpha) return;
     if (leads(found.value)) {
         share.lead = found.value;
         share.leadIndex = i;
@@ -348,19 +392,26 @@ void joinSplit(SplitPoint& sp) {
     setMaskState(root);
 }
 
+// Returns whether a thread may take the next root move: while a leader's value is being
+// proved, the others would be tested against a bar it is about to raise, and where their
+// values lie between the two, proving their fail-high costs far more than a test at the
+// raised bar; threads help the proof instead. Under the mutex.
+bool rootMoveTakeable() { return (share.next < share.count || share.retryCount > 0) && share.proving == 0; }
+
 // Takes work until the iteration's root moves are all searched: a root move while any is
 // left, else the replies of a split point.
 void shareWork() {
     std::unique_lock lock(share.mutex);
     for (;;) {
         if (share.stopped) return;
-        if (share.next < share.count) {
-            const int i = share.next++;
+        if (rootMoveTakeable()) {
+            const int i = share.retryCount > 0 ? share.retry[--share.retryCount] : share.next++;
             ++share.searching;
             lock.unlock();
             searchRootMove(i);
             lock.lock();
-            if (--share.searching == 0) share.wake.notify_all();
+            --share.searching;
+            share.wake.notify_all();  // a proof may be over too
             continue;
         }
         if (SplitPoint* sp = openSplit()) {
@@ -373,7 +424,7 @@ void shareWork() {
         }
         if (share.searching == 0) return;
         waitUntil(lock, [] {
-            return share.stopped || share.next < share.count || share.searching == 0 || openSplit() != nullptr;
+            return share.stopped || rootMoveTakeable() || share.searching == 0 || openSplit() != nullptr;
         });
     }
 }
@@ -400,6 +451,12 @@ int rootNode(int d, Move stored) {
         std::copy(list, list + count, share.list);
         share.next = count;  // none until the first has its value
         share.searching = 1;
+        share.proving = 0;
+        share.retryCount = 0;
+        for (int t = 0; t < kMaxThreads; ++t) {
+            share.testing[t] = -1;
+            share.givenUp[t] = false;
+        }
         ++share.job;
     }
     share.wake.notify_all();

@@ -663,6 +663,9 @@ struct DepthOne {
         if (countCells(node.otherMobile & ~flipped) < 7) return kInfinity;
     }
     if (!enclosedInHigh) return kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost;
+    // A last move seals at most seven pieces, and a jump frees at most six more.
+    if (const int loose = kPieceWeight * (margin + 2 * lastFlips + 13) + kLowTermMost; loose <= limit)
+        return loose;
     if (!node.openReady) {
         for (CellMask m = kPlayableMask & ~(g.pieceMask[s] | g.pieceMask[o]); m != 0; m &= m - 1)
             countUp(node.openCount, neighboursOfLowest(m));

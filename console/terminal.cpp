@@ -14,6 +14,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/select.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ struct Terminal {
     const char* mouseMode = nullptr;  // the terminal's own mouse switch, or null for the usual one
     ScreenPosition click{0, 0};       // where the last kKeyClick was made
     bool quitting = false;            // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
+    bool inBackground = false;        // ended while the shell has the terminal: paint nothing more
     bool readNothing = true;          // the last read found no key
     int emptyReads = 0;               // waits that saw input but no key came of it
     KeyValue aheadKey = 0;            // a key value keyWaiting read, not taken yet
@@ -268,15 +270,50 @@ void releaseSignals() {
     std::_Exit(128 + signal);
 }
 
+// How often a game continued in the background looks whether fg gave it the
+// terminal, which fg does without a signal when the job is running.
+constexpr long kForegroundCheckNanos = 100'000'000;
+
+// Returns once the game is in the foreground again or asked to end, touching
+// nothing meanwhile: continued in the background (bg, or a kill of the stopped
+// job, whose end signal may come only after it), it does not stop at a write
+// to the terminal, where an end signal would wait for good.
+void waitForForeground() {
+    sigset_t wakers;
+    sigset_t before;
+    sigemptyset(&wakers);
+    for (int signal : {SIGTERM, SIGHUP, SIGCONT}) sigaddset(&wakers, signal);
+    sigprocmask(SIG_BLOCK, &wakers, &before);
+    for (pid_t front = tcgetpgrp(STDIN_FILENO); endSignal == 0 && front != -1 && front != getpgrp();
+         front = tcgetpgrp(STDIN_FILENO)) {
+        const timespec check{0, kForegroundCheckNanos};
+        pselect(0, nullptr, nullptr, nullptr, &check, &before);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Gives the terminal back and stops as Ctrl-Z asks; once continued, takes the
 // terminal again and repaints it, unless an end was asked for while stopped.
 void suspend() {
+    // The shell goes on below the board, as after the end: the legend and the
+    // size notice go from the terminal (not from the game's screen, which fg
+    // paints back), so nothing of them is left should the game end stopped.
+    if (terminal.tooSmall)
+        erase();
+    else {
+        move(kExitRow - 1, 0);
+        clrtobot();
+    }
+    refresh();
     switchMouse(false);  // the shell gets the mouse back
     endwin();
+    tputs(tiparm(cursor_address, terminal.tooSmall ? 0 : kExitRow - 1, 0), 1, writeCharacter);
+    std::fflush(stdout);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.saved);
     std::signal(SIGTSTP, SIG_DFL);
     kill(0, SIGTSTP);  // the whole process group, as the terminal itself would stop it
     catchSignal(SIGTSTP, onSignal);
+    waitForForeground();
     continueSignal = 0;
     if (endSignal != 0) endWhileSuspended();
     paint(true);  // the refresh after endwin puts the terminal back in the program's mode
@@ -285,10 +322,23 @@ void suspend() {
 
 // Does what the signals that arrived ask for: end, quit, suspend or repaint.
 void serviceSignals() {
+    if (continueSignal != 0) {  // continued after a stop we did not ask for
+        continueSignal = 0;
+        waitForForeground();
+        // An end asked for while stopped leaves the shell's screen and modes
+        // alone: the game goes on in the background only to end.
+        if (endSignal == 0) {
+            reset_prog_mode();
+            paint(true);
+        }
+    }
     if (endSignal != 0) {
         // Stopped and sent to the background by the shell, the game still owes
         // the terminal its modes back; the stop on tty access must not keep it.
-        if (tcgetpgrp(STDIN_FILENO) != getpgrp()) std::signal(SIGTTOU, SIG_IGN);
+        if (tcgetpgrp(STDIN_FILENO) != getpgrp()) {
+            std::signal(SIGTTOU, SIG_IGN);
+            terminal.inBackground = true;
+        }
         terminal.quitting = true;  // the game ends as by Esc; main raises the signal again
     }
     if (interruptSignal != 0) {
@@ -298,11 +348,6 @@ void serviceSignals() {
     if (suspendSignal != 0) {
         suspendSignal = 0;
         suspend();
-    }
-    if (continueSignal != 0) {  // continued after a stop we did not ask for
-        continueSignal = 0;
-        reset_prog_mode();
-        paint(true);
     }
 }
 
@@ -587,7 +632,9 @@ const char* openTerminal() {
 
 void closeTerminal() {
     if (!terminal.open) return;
-    if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
+    if (terminal.inBackground) {
+        // the screen is the shell's now
+    } else if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
         erase();
         refresh();
     } else if (screen.changed) {
@@ -597,7 +644,9 @@ void closeTerminal() {
     endwin();
     terminal.open = false;
     // endwin leaves the cursor at the bottom; put it where the program left it.
-    if (terminal.tooSmall)
+    if (terminal.inBackground)
+        ;
+    else if (terminal.tooSmall)
         tputs(tiparm(cursor_address, 0, 0), 1, writeCharacter);
     else
         tputs(tiparm(cursor_address, screen.row - 1, std::min(screen.column, kScreenColumns) - 1), 1,

@@ -153,28 +153,17 @@ bool openInPlace(SaveTarget& target) {
            fcntl(target.fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// Returns whether all the bytes were written at the offset.
-bool writeAllAt(int fd, const char* bytes, std::size_t length, off_t offset) {
-    while (length > 0) {
-        const ssize_t written = pwrite(fd, bytes, length, offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
-}
-
-// Returns whether the length bytes at the start of the file were read into bytes.
-bool readAllAt(int fd, char* bytes, std::size_t length) {
+// Returns whether all length bytes went through the transfer (pread or pwrite)
+// from the start of the file on; a short transfer goes on where it stopped.
+template <typename Bytes, typename Transfer>
+bool transferAll(Transfer transfer, int fd, Bytes* bytes, std::size_t length) {
     for (off_t offset = 0; length > 0;) {
-        const ssize_t got = pread(fd, bytes, length, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        bytes += got;
-        length -= static_cast<std::size_t>(got);
-        offset += got;
+        const ssize_t done = transfer(fd, bytes, length, offset);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        length -= static_cast<std::size_t>(done);
+        offset += done;
     }
     return true;
 }
@@ -191,18 +180,19 @@ bool replaceInPlace(const SaveTarget& target) {
     const auto earlierSize = static_cast<std::size_t>(info.st_size);
     const std::size_t newSize = target.stagedLength;
     const std::size_t copied = std::min(earlierSize, newSize);
-    if (target.readable && !readAllAt(target.fd, earlier, copied)) return false;
+    if (target.readable && !transferAll(pread, target.fd, earlier, copied)) return false;
     if (newSize > earlierSize &&
         posix_fallocate(target.fd, info.st_size, static_cast<off_t>(newSize - earlierSize)) != 0) {
         const bool cut = ftruncate(target.fd, info.st_size) == 0;  // where the reservation grew the file
         static_cast<void>(cut);
         return false;
     }
-    if (writeAllAt(target.fd, target.staged, newSize, 0) && fsync(target.fd) == 0) {
+    if (transferAll(pwrite, target.fd, target.staged, newSize) && fsync(target.fd) == 0) {
         if (newSize >= earlierSize) return true;
         return ftruncate(target.fd, static_cast<off_t>(newSize)) == 0 && fsync(target.fd) == 0;
     }
-    const bool restored = target.readable && writeAllAt(target.fd, earlier, copied, 0) &&
+    const bool restored = target.readable &&
+                          transferAll(pwrite, target.fd, static_cast<const char*>(earlier), copied) &&
                           ftruncate(target.fd, info.st_size) == 0;
     static_cast<void>(restored);  // the save failed either way
     return false;
@@ -268,8 +258,8 @@ bool writeSaveTarget(SaveTarget& target, const char* bytes, std::size_t length) 
 }
 
 bool completeSaveTarget(SaveTarget& target) {
-    const bool written = target.kind != SaveKind::kInPlace || !S_ISREG(target.found.st_mode) ||
-                         replaceInPlace(target);
+    const bool written =
+        target.kind != SaveKind::kInPlace || !S_ISREG(target.found.st_mode) || replaceInPlace(target);
     const int fd = target.fd;
     target.fd = -1;
     if (target.kind == SaveKind::kInPlace) return close(fd) == 0 && written;

@@ -86,12 +86,17 @@ TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
         game.phaseFlag = seed % 4 < 2;
         game.variantFlag = seed % 2;
         for (const Move& move : boardMoves(game.sideToMove)) {
-            fast::TwoAboveLast node;
-            const int ceiling = fast::ceilingTwoAboveLast({move.from, move.to}, fast::kInfinity, node);
-            if (ceiling == fast::kInfinity) continue;
-            EXPECT_GE(ceiling, valueOfMove(move, 2))
-                << "seed " << seed << " move " << int(move.from) << "-" << int(move.to);
-            ++bounded;
+            const int value = valueOfMove(move, 2);
+            // Without a limit the first bound found is taken; at the value itself the
+            // tighter ones are worked out too.
+            for (int limit : {fast::kInfinity, value}) {
+                fast::TwoAboveLast node;
+                const int ceiling = fast::ceilingTwoAboveLast({move.from, move.to}, limit, node);
+                if (ceiling == fast::kInfinity) continue;
+                EXPECT_GE(ceiling, value) << "seed " << seed << " move " << int(move.from) << "-"
+                                          << int(move.to) << " limit " << limit;
+                ++bounded;
+            }
         }
     }
     EXPECT_GT(bounded, 500);

@@ -35,7 +35,7 @@ press() {
   if [ "${1#Split}" = "$1" ]; then
     keys -H $(printf '%b' "${sent[$1]}" | od -An -tx1)
   else
-    keys_spaced 0.05 $(printf '%b' "${sent[${1#Split}]}" | od -An -tx1)
+    keys_spaced 50 $(printf '%b' "${sent[${1#Split}]}" | od -An -tx1)
   fi
 }
 

@@ -19,30 +19,32 @@ mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mou
 # Prints the bytes of a printf format and its arguments in hex, as send-keys -H takes them.
 hex_of() { printf "$@" | od -An -tx1 | tr -s ' \n' ' '; }
 
-# Sends the pane its input in parts, as a person's terminal does, from one tmux
-# client so that the gaps hold under load: the arguments are hex bytes
-# (from hex_of) and pauses (+120 for 120 ms), in order.
+# Sends the pane its input in parts, as a person's terminal does, in one tmux
+# command whose pauses the server times, so that a loaded machine cannot stretch
+# them: the arguments are hex bytes (from hex_of) and pauses (+120 for 120 ms), in order.
 send_timed() {
-  local part
+  local part args=()
   for part in "$@"; do
+    [ ${#args[@]} -eq 0 ] || args+=(';')
     if [ "${part#+}" != "$part" ]; then
-      sleep "$((${part#+} / 1000)).$(printf %03d $((${part#+} % 1000)))"
+      args+=(run-shell -d "$((${part#+} / 1000)).$(printf %03d $((${part#+} % 1000)))")
     else
-      echo "send-keys -t t -H $part"
+      # shellcheck disable=SC2206  # the hex bytes are one word each
+      args+=(send-keys -t t -H $part)
     fi
-  done | tm -C attach -t t >/dev/null
-}
-
-# Sends bytes given in hex one at a time, GAP seconds apart, in one tmux command:
-# the server times the gaps, so a loaded machine cannot stretch them.
-keys_spaced() {
-  local gap=$1 byte args=()
-  shift
-  for byte in "$@"; do
-    [ ${#args[@]} -eq 0 ] || args+=(';' run-shell -d "$gap" ';')
-    args+=(send-keys -t t -H "$byte")
   done
   tm "${args[@]}"
+}
+
+# Sends bytes given in hex one at a time, GAP milliseconds apart.
+keys_spaced() {
+  local gap=$1 byte parts=()
+  shift
+  for byte in "$@"; do
+    [ ${#parts[@]} -eq 0 ] || parts+=("+$gap")
+    parts+=("$byte")
+  done
+  send_timed "${parts[@]}"
 }
 run() { tm send-keys -t t -l "$*"; tm send-keys -t t Enter; }
 

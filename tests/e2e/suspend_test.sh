@@ -23,19 +23,28 @@ for how in C-z TSTP; do
   expect_exit 0
 done
 
-# Stopped by Ctrl-Z, or by SIGSTOP, which the game cannot see coming.
-for how in C-z STOP; do
+# Stopped by Ctrl-Z (with the legend or the size notice showing), or by
+# SIGSTOP, which the game cannot see coming; or continued in the background
+# first and only then sent the end, as the shell's kill %1 may do.
+for how in C-z legend-C-z small-C-z STOP bg-C-z bg-STOP; do
   start_shell xterm-256color
   run "stty -g >$work/before; $tulka"
   wait_for 'TULKA 1\.5'
-  if [ "$how" = C-z ]; then keys C-z; else kill -s STOP "$(game_pid)"; fi
+  case $how in
+  legend-*) keys F1; wait_for '^Keys' ;;
+  small-*) tm resize-window -t t -x 80 -y 12; wait_for 'Tulka needs' ;;
+  esac
+  if [ "${how%STOP}" != "$how" ]; then kill -s STOP "$(game_pid)"; else keys C-z; fi
   wait_for 'Stopped'
-  run "kill %1"
+  if [ "${how#bg-}" != "$how" ]; then run "kill -CONT $(game_pid); sleep 0.1; kill $(game_pid)"; else run "kill %1"; fi
   for ((i = 0; i < 100; i++)); do
     [ -z "$(game_pid)" ] && break
     sleep 0.1
   done
   [ -z "$(game_pid)" ] || fail "$how: kill %1 did not end the stopped game"
+  screen | grep -q '^\$ kill ' || fail "$how: the game ending painted over the shell"
+  tm resize-window -t t -x 80 -y 25
+  screen | grep -Eq '^Keys|select, move|Tulka needs' && fail "$how: the legend or the size notice stayed"
   run "clear; stty -g >$work/after; echo ended"
   wait_for '^ended$'
   cmp -s "$work/before" "$work/after" || fail "$how: kill %1 left the tty modes changed"
