@@ -19,8 +19,6 @@
 
 namespace tulka {
 
-std::uint64_t fastSearchNodes = 0;
-
 namespace fast {
 
 constinit thread_local SearchThread self{};
@@ -573,7 +571,7 @@ void endFastThink() {
     share.wake.notify_all();
     for (std::thread& helper : helpers) helper.join();
     helpers.clear();
-    fastSearchNodes = self.nodes + helperNodes;
+    game.searchNodes = self.nodes + helperNodes;
 }
 
 Score fastRootSearch() {
@@ -582,7 +580,7 @@ Score fastRootSearch() {
     const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]});
     g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
     g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
-    fastSearchNodes = self.nodes + helperNodes;
+    g.searchNodes = self.nodes + helperNodes;
     return toScore(v);
 }
 

@@ -8,9 +8,6 @@
 
 namespace tulka {
 
-// The trial moves the game's search has made since a think began, over all threads.
-extern std::uint64_t fastSearchNodes;
-
 // Sets the number of threads a think uses, 1 and up (default: the cores, at most 4).
 void setSearchThreads(int threads);
 

@@ -192,7 +192,7 @@ struct LastPly {
         int jumpCeiling = 0;
         // The reply that cut off at a sibling often cuts off here too: it is tried first.
         const Move killer = self.killer[ply][0];
-        const bool killerLegal = isLegalHere(killer);
+        const bool killerLegal = isLegalMove(killer.from, killer.to);
         if (killerLegal) {
             const int least =
                 leastValue(countCells(kNeighbourMask[killer.to] & g.pieceMask[o]), killer.from == kNoSquare);
@@ -523,7 +523,8 @@ struct DepthOne {
         if (const int ceiling = wonCeiling(std::min<int>(6, game.pieceCount[s ^ 1]), true); ceiling <= alpha)
             return ceiling;
         for (int k = 0; k < 2; ++k)
-            if (isLegalHere(killers[k]) && !(k == 1 && killers[1] == killers[0]) && cutsOff(killers[k], true))
+            if (isLegalMove(killers[k].from, killers[k].to) && !(k == 1 && killers[1] == killers[0]) &&
+                cutsOff(killers[k], true))
                 return best;
         CellMask byFlips[7];
         destinationsByFlips(s, byFlips);

@@ -4,6 +4,7 @@
 
 #include "ai/search_state.h"
 #include "engine/board.h"
+#include "engine/moves.h"
 
 namespace tulka::fast {
 
@@ -28,15 +29,6 @@ constexpr std::array<std::uint8_t, 2 * kRingReach + 1> kRingIndex = [] {
 // Returns the history of the side's move: the cut-offs it caused, weighted by depth.
 inline std::uint32_t& historyOf(Side s, Move m) {
     return self.history[s][m.to][m.from == kNoSquare ? kGrowIndex : kRingIndex[kRingReach + m.from - m.to]];
-}
-
-// Returns whether a move kept from another position is legal here.
-inline bool isLegalHere(Move move) {
-    const GameState& g = game;
-    const Side s = g.sideToMove;
-    if ((g.emptyMask & kCellBit[move.to]) == 0) return false;
-    if (move.from == kNoSquare) return (g.adjacentMask[s] & kCellBit[move.to]) != 0;
-    return (g.pieceMask[s] & kRingMask[move.to] & kCellBit[move.from]) != 0;
 }
 
 // Raises the history of the move that caused a cut-off at a node of depth d.

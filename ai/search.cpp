@@ -1,13 +1,14 @@
 // Negamax alpha-beta search over the one global position.
 #include "ai/last_ply_score.h"
 #include "ai/think.h"
+#include "ai/think_poll.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
 #include "engine/move_generation.h"
 #include "engine/moves.h"
 #include "engine/trial_move.h"
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 
@@ -100,16 +101,11 @@ template <bool LastPly, bool WithEnclosed>
     NodeMasks node{};
     if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
     DestinationCounts dest{};
-    if (g.board[storedTo] == kEmpty) {
-        const bool legal = storedFrom == kNoSquare ? (g.adjacentMask[s] & kCellBit[storedTo]) != 0
-                                                   : g.board[storedFrom] == pieceOf(s);
-        if (legal) {
-            g.currentFrom = storedFrom;
-            g.currentTo = storedTo;
-            if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
-            if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best))
-                return cutOff<LastPly>(beta);
-        }
+    if (isLegalMove(storedFrom, storedTo)) {
+        g.currentFrom = storedFrom;
+        g.currentTo = storedTo;
+        if constexpr (LastPly) dest = destinationCounts<WithEnclosed>(node, storedTo);
+        if (tryMove<LastPly, WithEnclosed>(node, dest, d, alpha, beta, best)) return cutOff<LastPly>(beta);
     }
 
     const bool cut = forEachMove(

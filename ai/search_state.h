@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "ai/last_ply_score.h"
-#include "ai/think.h"
+#include "ai/think_poll.h"
 #include "engine/cell_masks.h"
 #include "engine/game_state.h"
 
@@ -32,11 +32,6 @@ inline constexpr int kLowTermMost = kPieceWeight - 1;
 inline constexpr int kFlipWeight = 2 * kPieceWeight;
 // The thread that runs think polls the console once per this many nodes.
 inline constexpr std::uint32_t kNodesPerPoll = 2048;
-
-struct Move {
-    Square from, to;
-    bool operator==(const Move&) const = default;
-};
 
 // What each search thread keeps for itself: its node count and its ordering tables.
 struct SearchThread {

@@ -133,7 +133,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     // The table's move comes first: it is tried before the other moves are generated, which
     // a cut-off by it spares.
     const Move tableMove{stored.from, stored.to};
-    const bool tableMoveTried = isLegalHere(tableMove);
+    const bool tableMoveTried = isLegalMove(tableMove.from, tableMove.to);
     if (!tableMoveTried || !node.doneAfter(tableMove)) {
         OrderedMove list[kMaxMoves];
         const int count = orderMoves(list, tableMove);

@@ -5,22 +5,15 @@
 #include <chrono>
 
 #include "ai/fast_search.h"
+#include "ai/think_poll.h"
+#include "console/console.h"
+#include "display/layout.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
-#include "ui/console.h"
-#include "ui/display_guide.h"
-#include "ui/layout.h"
 
 namespace tulka {
 
-SearchKind thinkSearch = SearchKind::game;
-IterationResult thinkIterations[kMaxSearchPlies] = {};
-int thinkIterationCount = 0;
-ThinkProgress thinkProgress;
-
 namespace {
-
-constexpr std::uint64_t kThinkingLineMillis = 250;
 
 // Returns the score as O sees it, as the analysis line shows every score.
 Score inOViewOf(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
@@ -52,7 +45,7 @@ void deepen(std::uint8_t levels) {
     GameState& g = game;
     int column = 1;
     const auto start = std::chrono::steady_clock::now();
-    thinkIterationCount = 0;
+    thinkState.iterationCount = 0;
     if (g.showAnalysis) {
         moveCursor(1, kMessageRow);
         clearToLineEnd();
@@ -73,11 +66,11 @@ void deepen(std::uint8_t levels) {
         g.bestTo[0] = g.bestFrom[0] = 0;
         g.pvFrom[depth][depth] = g.bestFrom[depth];
         g.pvTo[depth][depth] = g.bestTo[depth];
-        const Score v = thinkSearch == SearchKind::reference ? search(1, 0xFFFF) : fastRootSearch();
+        const Score v = thinkState.search == SearchKind::reference ? search(1, 0xFFFF) : fastRootSearch();
         game.thinkScore = v;
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        thinkIterations[thinkIterationCount++] = {
-            g.currentFrom, g.currentTo, v, thinkNodes(),
+        thinkState.iterations[thinkState.iterationCount++] = {
+            g.currentFrom, g.currentTo, v, g.searchNodes,
             static_cast<std::uint64_t>(
                 std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
         if (g.showAnalysis) {
@@ -94,37 +87,19 @@ void deepen(std::uint8_t levels) {
 
 }  // namespace
 
-void noteIterationStart(std::uint8_t depth) {
-    thinkProgress.depth = static_cast<std::uint8_t>(depth + 1);
-    if (depth != 0) return;
-    thinkProgress.startMillis = thinkProgress.drawnMillis = clockMillis();
-}
-
-bool keyWaitingDuringThink() {
-    const std::uint64_t now = clockMillis();
-    if (now - thinkProgress.drawnMillis >= kThinkingLineMillis) {
-        thinkProgress.drawnMillis = now;
-        drawThinkingLine(thinkProgress.depth, (now - thinkProgress.startMillis) / 1000);
-    }
-    return keyWaiting();
-}
-
-std::uint64_t thinkNodes() {
-    return thinkSearch == SearchKind::reference ? game.searchNodes : fastSearchNodes;
-}
-
 void think(std::uint8_t levels) {
     GameState& g = game;
     levels = std::min<std::uint8_t>(levels, kMaxSearchPlies);
     g.remainingDepth = 0;
+    g.searchNodes = 0;
     g.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
     g.variantFlag = g.computerVariant[g.sideToMove] & 1;
     syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
-    if (thinkSearch == SearchKind::game) beginFastThink();
+    if (thinkState.search == SearchKind::game) beginFastThink();
     deepen(levels);
-    if (thinkSearch == SearchKind::game) endFastThink();
+    if (thinkState.search == SearchKind::game) endFastThink();
     restoreSearchSlots(slots);
 }
 

@@ -19,7 +19,7 @@ void BM_Think(benchmark::State& state) {
         game.searchNodes = 0;
         state.ResumeTiming();
         think(level);
-        nodes += thinkNodes();
+        nodes += game.searchNodes;
     }
     state.SetLabel(position.name);
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);

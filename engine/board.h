@@ -39,13 +39,6 @@ constexpr bool isNeighbourOffset(int offset) {
     return false;
 }
 
-// Returns whether to - from is one of the twelve second-ring offsets.
-constexpr bool isRingOffset(int offset) {
-    for (int r : kRingOffsets)
-        if (r == offset) return true;
-    return false;
-}
-
 // Returns the two characters that name a square: "  " for 0, "--" for 1..21, else A1..I9.
 constexpr std::array<char, 2> squareName(Square square) {
     if (square == kNoSquare) return {' ', ' '};

@@ -1,4 +1,5 @@
-// The one game record: board, counters, history, search tables and settings.
+// The one game record: board, counters, history, search tables, settings and what
+// the screen shows; and beside it the record of the computer's think.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,14 @@ inline constexpr int kHistorySlots = 1024;
 static_assert(kMaxGameMoves + kMaxSearchPlies + 1 <= kHistorySlots);
 
 inline constexpr int kTextBufferSize = 256;
+
+// A move as the record holds it in currentFrom/currentTo and in each history slot:
+// from is kNoSquare for a grow or a pass, to is kPassSquare for a pass.
+struct Move {
+    Square from;
+    Square to;
+    bool operator==(const Move&) const = default;
+};
 
 struct GameState {
     // Board and position counters.
@@ -73,7 +82,7 @@ struct GameState {
     std::uint8_t remainingDepth = 0;
     std::uint8_t phaseFlag = 0;
     std::uint8_t variantFlag = 0;
-    std::uint64_t searchNodes = 0;  // trial moves the reference search made since it was set to 0
+    std::uint64_t searchNodes = 0;  // trial moves of the think under way or the last, over all threads
     Score thinkScore = 0;           // the last iteration's score, for the side to move
 
     // Computer settings.
@@ -91,9 +100,12 @@ struct GameState {
     Square cursorSquare = kCentreSquare;
     std::uint8_t flashMoves = 1;
 
-    // What the free space of the screen shows (ui/display_guide.h, ui/legend.h).
+    // What the free space of the screen shows (display/display_guide.h, display/legend.h).
     std::uint8_t legendShown = 0;
     std::uint8_t moveLimitShown = 0;
+    std::uint8_t thinkingLineShown = 0;
+    Square hintFrom = kNoSquare;       // the hinted move's marks; hintTo is kNoSquare while none show
+    Square hintTo = kNoSquare;
 
     // Moves were made since the game was last saved or loaded: the exit keeps it.
     std::uint8_t unsavedMoves = 0;
@@ -106,5 +118,33 @@ struct GameState {
 // The game record, statically allocated: the game's own, and in each helper thread of
 // the search a copy of it that the piece operations work on.
 [[gnu::tls_model("local-exec")]] extern constinit thread_local GameState game;
+
+// The two searches a think can run: the game's, and the reference it must agree with,
+// whose node counts are the fixtures' and the benchmark's.
+enum class SearchKind : std::uint8_t { game, reference };
+
+// What one iteration of a think found, and the nodes and time up to its end.
+struct IterationResult {
+    Square from, to;
+    Score score;  // for the side to move
+    std::uint64_t nodes;
+    std::uint64_t micros;
+};
+
+// The computer's think (ai/think.h), kept apart from the game record, which a new
+// position replaces: the search that thinks run, and of the last think what each
+// iteration found and what the thinking line shows, the depth being searched, when
+// the think began and when the line was last drawn. Only the thread that thinks
+// uses it.
+struct ThinkState {
+    SearchKind search = SearchKind::game;
+    std::uint8_t iterationCount = 0;
+    IterationResult iterations[kMaxSearchPlies] = {};
+    std::uint8_t depth = 0;
+    std::uint64_t startMillis = 0;
+    std::uint64_t drawnMillis = 0;  // when the line was last drawn, or the think began
+};
+
+extern constinit ThinkState thinkState;
 
 }  // namespace tulka

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "savegame/scanner.h"
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 

@@ -1,9 +1,9 @@
 #include "savegame/line_entry.h"
 
 #include "engine/game_state.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "display/layout.h"
 
 namespace tulka {
 

@@ -1,7 +1,7 @@
 // The one-line text prompt on the message row, used for path names and the comment.
 #pragma once
 
-#include "ui/keys.h"
+#include "console/keys.h"
 
 namespace tulka {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka {
 

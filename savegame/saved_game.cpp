@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
-#include "engine/board.h"
+#include "engine/move_text.h"
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
 #include "savegame/save_target.h"
-#include "ui/console.h"
-#include "ui/display.h"
-#include "ui/display_guide.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/display.h"
+#include "display/display_guide.h"
+#include "display/layout.h"
 
 namespace tulka {
 
@@ -44,11 +45,6 @@ const char* failureText(const char* fallback) { return errno != 0 ? std::strerro
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
 
-// Appends the square's two-character name.
-void appendSquareName(Square square) {
-    for (char c : squareName(square)) appendByte(c);
-}
-
 void appendLineEnd() {
     appendByte('\r');
     appendByte('\n');
@@ -72,9 +68,8 @@ bool writeGame(SaveTarget& target) {
         }
         std::snprintf(game.textBuffer + game.textLength, kTextBufferSize - game.textLength, "%5d ", slot + 1);
         game.textLength = static_cast<std::uint16_t>(game.textLength + 6);
-        appendSquareName(game.historyFrom[slot]);
-        appendByte(game.historyFrom[slot] != kNoSquare ? '-' : ' ');
-        appendSquareName(game.historyTo[slot]);
+        const MoveText text = moveText({game.historyFrom[slot], game.historyTo[slot]});
+        for (char c : std::string_view(text.data())) appendByte(c);
     }
     appendLineEnd();
     return writeTextBuffer(target);

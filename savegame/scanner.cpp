@@ -24,24 +24,15 @@ constexpr std::int16_t kEntryNumberDigitLimit = kMaxGameMoves / 10 + 1;
 
 // Makes a scanned entry as the main loop makes a move, without the blinking.
 void makeEntry() {
-    if (game.moveNumber >= kMaxGameMoves) return;
-    playMove();
-    game.historyTo[game.moveNumber] = 0;
+    if (!atMoveLimit()) playNewMove();
 }
 
 void tryGrowOrJump() {
-    if (game.board[game.currentTo] != kEmpty) return;
-    if (game.currentFrom == kNoSquare) {
-        if (game.adjacentCount[game.sideToMove][game.currentTo] == 0) return;
-    } else if (game.board[game.currentFrom] != pieceOf(game.sideToMove) ||
-               !isRingOffset(game.currentTo - game.currentFrom)) {
-        return;
-    }
-    makeEntry();
+    if (isLegalMove(game.currentFrom, game.currentTo)) makeEntry();
 }
 
 void tryPass() {
-    if (!mustPass()) return;
+    if (!isLegalMove(kNoSquare, kPassSquare)) return;
     game.currentTo = kPassSquare;
     makeEntry();
 }
@@ -130,7 +121,7 @@ void startReplay() {
     while (game.moveNumber != 0) takeBackMove();
     game.computerLevel[kO] = 0;
     game.computerLevel[kX] = 0;
-    game.historyTo[0] = 0;
+    endRecordedLine();
 }
 
 void replaySavedGame(const std::uint8_t* bytes, std::size_t length) {

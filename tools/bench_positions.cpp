@@ -1,7 +1,11 @@
 #include "tools/bench_positions.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "engine/board.h"
 #include "engine/cell_masks.h"
+#include "engine/move_text.h"
 #include "engine/moves.h"
 #include "engine/pieces.h"
 
@@ -16,20 +20,12 @@ void playMoves(const char* text) {
             ++text;
             continue;
         }
-        game.currentFrom = kNoSquare;
-        if (text[0] == '-') {
-            game.currentTo = kPassSquare;
-            text += 2;
-        } else if (text[2] == '-') {
-            game.currentFrom = squareNamed(text);
-            game.currentTo = squareNamed(text + 3);
-            text += 5;
-        } else {
-            game.currentTo = squareNamed(text);
-            text += 2;
-        }
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
+        const std::string_view word(text, std::strcspn(text, " "));
+        const Move move = moveNamed(word);
+        game.currentFrom = move.from;
+        game.currentTo = move.to;
+        text += word.size();
+        playNewMove();
     }
 }
 

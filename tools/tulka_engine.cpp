@@ -13,6 +13,7 @@
 #include "ai/transposition_table.h"
 #include "engine/board.h"
 #include "engine/game_state.h"
+#include "engine/move_text.h"
 #include "engine/moves.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
@@ -85,17 +86,9 @@ int runPerft(int argc, char** argv) {
 }
 
 // Returns the move as a saved game writes its fields, without padding.
-std::string moveText(Square from, Square to) {
-    std::string text;
-    if (from != kNoSquare) {
-        for (char c : squareName(from)) text += c;
-        text += '-';
-    }
-    for (char c : squareName(to)) text += c;
-    return text;
-}
+std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
-// Returns the microseconds taken by a think at the level, with its nodes in thinkNodes().
+// Returns the microseconds taken by a think at the level, with its nodes in game.searchNodes.
 long long timedThink(int level) {
     game.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -130,7 +123,7 @@ int runThink(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hash") == 0) {
             if (++i == argc || !parseNumber(argv[i], 1, 65536, megabytes)) return usage();
         } else if (std::strcmp(argv[i], "--fast") == 0) {
-            thinkSearch = SearchKind::game;
+            thinkState.search = SearchKind::game;
         } else if (std::strcmp(argv[i], "--iterations") == 0) {
             iterations = true;
         } else if (path == nullptr) {
@@ -141,7 +134,7 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    if (thinkSearch == SearchKind::game) {
+    if (thinkState.search == SearchKind::game) {
         try {
             reserveTranspositionTable(megabytes);
         } catch (const std::bad_alloc&) {
@@ -151,8 +144,8 @@ int runThink(int argc, char** argv) {
     }
     game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
     const long long us = timedThink(level);
-    for (int k = 0; iterations && k < thinkIterationCount; ++k) {
-        const IterationResult& it = thinkIterations[k];
+    for (int k = 0; iterations && k < thinkState.iterationCount; ++k) {
+        const IterationResult& it = thinkState.iterations[k];
         std::printf("iteration %d move %s score %04X nodes %llu ms %llu\n", k + 1,
                     moveText(it.from, it.to).c_str(), forO(it.score),
                     static_cast<unsigned long long>(it.nodes),
@@ -160,7 +153,8 @@ int runThink(int argc, char** argv) {
     }
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                static_cast<unsigned long long>(thinkNodes()), us / 1000, nodesPerSecond(thinkNodes(), us));
+                static_cast<unsigned long long>(game.searchNodes), us / 1000,
+                nodesPerSecond(game.searchNodes, us));
     return 0;
 }
 
@@ -168,7 +162,7 @@ int runThink(int argc, char** argv) {
 // to 9, each from an empty table. Its move-ordering tables carry over from think to think, so
 // the total repeats only when no think on more threads ran before it in the process.
 std::uint64_t oneThreadFastNodes() {
-    thinkSearch = SearchKind::game;
+    thinkState.search = SearchKind::game;
     setSearchThreads(1);
     std::uint64_t nodes = 0;
     for (const BenchPosition& position : kBenchPositions) {
@@ -176,7 +170,7 @@ std::uint64_t oneThreadFastNodes() {
             setUpBenchPosition(position);
             clearTable();
             timedThink(level);
-            nodes += thinkNodes();
+            nodes += game.searchNodes;
         }
     }
     return nodes;
@@ -196,14 +190,14 @@ int runFastBench() {
             BenchResult results[1 + std::size(kThreadCounts)];
             std::size_t count = 0;
             if (level <= 8) {
-                thinkSearch = SearchKind::reference;
+                thinkState.search = SearchKind::reference;
                 const long long us = timedThink(level);
                 results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
                 std::printf(" move %s score %04X | reference nodes %llu ms %lld",
                             moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
             }
-            thinkSearch = SearchKind::game;
+            thinkState.search = SearchKind::game;
             for (int threads : kThreadCounts) {
                 setUpBenchPosition(position);
                 setSearchThreads(threads);
@@ -214,7 +208,7 @@ int runFastBench() {
                                 thinkScoreForO());
                 results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
-                            static_cast<unsigned long long>(thinkNodes()), us / 1000);
+                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
             }
             agree = benchLineAgrees(std::span(results, count)) && agree;
             std::printf("\n");
@@ -251,7 +245,7 @@ int runBench(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    thinkSearch = SearchKind::reference;
+    thinkState.search = SearchKind::reference;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         return 0;

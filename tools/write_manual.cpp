@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/key_help.h"
+#include "display/key_help.h"
 
 namespace {
 

@@ -28,13 +28,13 @@ struct Iteration {
 // position is restored from the copy so both searches see the same record.
 std::vector<Iteration> iterationsOf(SearchKind kind, int level, int threads, const GameState& position) {
     game = position;
-    thinkSearch = kind;
+    thinkState.search = kind;
     setSearchThreads(threads);
     think(static_cast<std::uint8_t>(level));
-    thinkSearch = SearchKind::game;
+    thinkState.search = SearchKind::game;
     std::vector<Iteration> found;
-    for (int k = 0; k < thinkIterationCount; ++k)
-        found.push_back({thinkIterations[k].from, thinkIterations[k].to, thinkIterations[k].score});
+    for (int k = 0; k < thinkState.iterationCount; ++k)
+        found.push_back({thinkState.iterations[k].from, thinkState.iterations[k].to, thinkState.iterations[k].score});
     return found;
 }
 

@@ -157,9 +157,9 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
         else
             memory_console::pushKeyAfterPolls(c.visibleAtPoll, ' ');
         game.searchNodes = 0;
-        thinkSearch = SearchKind::reference;
+        thinkState.search = SearchKind::reference;
         think(5);
-        thinkSearch = SearchKind::game;
+        thinkState.search = SearchKind::game;
         EXPECT_EQ(game.remainingDepth, c.iterationsStarted);
         EXPECT_GE(game.searchNodes, c.nodesLow);
         EXPECT_LE(game.searchNodes, c.nodesHigh);

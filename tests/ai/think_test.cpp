@@ -8,7 +8,7 @@
 
 #include "ai/think.h"
 #include "support/random_positions.h"
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace tulka::testing {
 namespace {

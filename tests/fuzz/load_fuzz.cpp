@@ -13,7 +13,7 @@
 #include "engine/moves.h"
 #include "savegame/scanner.h"
 #include "support/full_scan.h"
-#include "ui/editor.h"
+#include "game/editor.h"
 
 namespace tulka::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "savegame_helpers.h"
-#include "ui/console.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/layout.h"
 
 namespace tulka::testing {
 namespace {

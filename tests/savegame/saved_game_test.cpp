@@ -26,9 +26,9 @@
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 #include "support/random_positions.h"
-#include "ui/console.h"
-#include "ui/display_guide.h"
-#include "ui/layout.h"
+#include "console/console.h"
+#include "display/display_guide.h"
+#include "display/layout.h"
 
 namespace tulka::testing {
 namespace {

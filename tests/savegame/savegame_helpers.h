@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/move_text.h"
 #include "engine/moves.h"
 #include "support/position_setup.h"
-#include "ui/editor.h"
-#include "ui/memory_console.h"
+#include "game/editor.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 
@@ -27,19 +28,11 @@ inline void playLine(const std::string& line) {
     std::istringstream words(line);
     std::string word;
     while (words >> word) {
-        Square from = kNoSquare;
-        Square to = kPassSquare;
-        if (word.size() == 5) {
-            from = squareNamed(word.c_str());
-            to = squareNamed(word.c_str() + 3);
-        } else if (word != "--") {
-            to = squareNamed(word.c_str());
-        }
-        ASSERT_TRUE(isLegalMove(from, to)) << word << " at move " << game.moveNumber;
-        game.currentFrom = from;
-        game.currentTo = to;
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
+        const Move move = moveNamed(word);
+        ASSERT_TRUE(isLegalMove(move.from, move.to)) << word << " at move " << game.moveNumber;
+        game.currentFrom = move.from;
+        game.currentTo = move.to;
+        playNewMove();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/board.h"
 #include "engine/game_state.h"
+#include "engine/move_text.h"
 
 namespace tulka::testing {
 
@@ -17,7 +18,7 @@ inline std::string nameOf(Square square) {
 
 // Returns a move as files and the engine program write it: "B2", "A1-A3" or "--".
 inline std::string moveText(Square from, Square to) {
-    return from == kNoSquare ? nameOf(to) : nameOf(from) + "-" + nameOf(to);
+    return moveWord(tulka::moveText({from, to}));
 }
 
 // Returns the square of a move's source or destination as the tests write it: "" for

@@ -22,7 +22,7 @@
 #include "support/full_scan.h"
 #include "support/names.h"
 #include "support/shuttle_game.h"
-#include "ui/memory_console.h"
+#include "console/memory_console.h"
 
 namespace tulka::testing {
 
@@ -137,8 +137,7 @@ inline void playShuttle(int moves) {
         ASSERT_TRUE(isLegalMove(move.from, move.to)) << "shuttle move " << n;
         game.currentFrom = move.from;
         game.currentTo = move.to;
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
+        playNewMove();
     }
 }
 

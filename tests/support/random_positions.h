@@ -53,8 +53,7 @@ inline void playRandomMoves(std::mt19937& rng, int count) {
         const Move move = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
         game.currentFrom = move.from;
         game.currentTo = move.to;
-        playMove();
-        game.historyTo[game.moveNumber] = 0;
+        playNewMove();
     }
 }
 

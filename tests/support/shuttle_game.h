@@ -6,24 +6,17 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/board.h"
 #include "engine/game_state.h"
+#include "engine/move_text.h"
 
 namespace tulka::testing {
-
-struct Move {
-    Square from;
-    Square to;
-    bool operator==(const Move&) const = default;
-};
 
 // The shuttle's moves as the file writes them; the game repeats them in turn.
 inline constexpr const char* kShuttleCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
 
 // Returns the shuttle's move in history slot n.
 constexpr Move shuttleMove(int n) {
-    const char* text = kShuttleCycle[n % 4];
-    return {squareNamed(text), squareNamed(text + 3)};
+    return moveNamed(kShuttleCycle[n % 4]);
 }
 
 // Returns a saved game of the shuttle's first moves laid out as the program

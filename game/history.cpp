@@ -1,0 +1,66 @@
+#include "game/history.h"
+
+#include "engine/moves.h"
+#include "display/display.h"
+
+namespace tulka {
+
+namespace {
+
+// Gives both sides to the user, as every history command does, whether or not it moved.
+void handBothSidesToUser() {
+    game.computerLevel[kO] = 0;
+    game.computerLevel[kX] = 0;
+}
+
+// Returns whether the recorded move at moveNumber was made again. A slot whose move
+// is not legal here ends the recorded line, so a damaged line cannot upset the counters.
+bool replayRecordedMove(bool flash) {
+    GameState& g = game;
+    if (g.moveNumber >= kMaxGameMoves || g.historyTo[g.moveNumber] == 0) return false;
+    const Square from = g.historyFrom[g.moveNumber];
+    const Square to = g.historyTo[g.moveNumber];
+    if (!isLegalMove(from, to)) {
+        endRecordedLine();
+        return false;
+    }
+    g.currentFrom = from;
+    g.currentTo = to;
+    if (flash) flashMove();
+    playMove();
+    return true;
+}
+
+}  // namespace
+
+void stepBack() {
+    game.displayUpdates = 1;
+    if (game.moveNumber != 0) {
+        do {
+            takeBackMove();
+        } while (game.moveCount[game.sideToMove] == 0 && game.moveNumber != 0);
+    }
+    handBothSidesToUser();
+}
+
+void stepForward() {
+    game.displayUpdates = 1;
+    while (replayRecordedMove(true) && game.moveCount[game.sideToMove] == 0) {
+    }
+    handBothSidesToUser();
+}
+
+void forwardToEnd() {
+    game.displayUpdates = 1;
+    while (replayRecordedMove(false)) {
+    }
+    handBothSidesToUser();
+}
+
+void backToStart() {
+    game.displayUpdates = 1;
+    while (game.moveNumber != 0) takeBackMove();
+    handBothSidesToUser();
+}
+
+}  // namespace tulka

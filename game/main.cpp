@@ -1,0 +1,98 @@
+// The game program: reads its command line, takes the terminal, plays until Esc
+// and gives the terminal back, keeping a game that ended unsaved.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "ai/transposition_table.h"
+#include "console/terminal.h"
+#include "display/version.h"
+#include "engine/game_state.h"
+#include "game/game.h"
+#include "game/usage.h"
+#include "savegame/kept_game.h"
+
+namespace {
+
+// Returns the exit status of a command line that makes no sense.
+int badArgument(const char* argument) {
+    std::fprintf(stderr, "tulka: unexpected argument '%s' (try tulka --help)\n", argument);
+    return 2;
+}
+
+// Writes the exit line below the board: where the game was kept, or why it could not be.
+void reportKeptGame() {
+    const char* path = nullptr;
+    const char* reason = nullptr;
+    switch (tulka::keepUnsavedGame(path, reason)) {
+    case tulka::KeepResult::kNothingToKeep: break;
+    case tulka::KeepResult::kKept:
+        std::puts("The game is kept: tulka --resume goes on with it.");  // one row, whatever the path
+        break;
+    case tulka::KeepResult::kFailed:
+        std::fprintf(stderr, "tulka: the game could not be kept in %s: %s\n", path ? path : "the state folder",
+                     reason);
+        break;
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        tulka::printUsage(stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tulka %s\n", tulka::kVersion);
+        return 0;
+    }
+    const char* savedGame = nullptr;
+    bool resume = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--resume") == 0 && !resume && savedGame == nullptr)
+            resume = true;
+        else if (std::strcmp(argument, "--no-bell") == 0)
+            tulka::game.bellAfterMoves = 0;
+        else if (argument[0] != '-' && argument[0] != '\0' && !resume && savedGame == nullptr)
+            savedGame = argument;
+        else
+            return badArgument(argument);
+    }
+    if (resume) {
+        const char* reason = nullptr;
+        savedGame = tulka::keptGamePath(reason);
+        if (savedGame == nullptr) {
+            std::fprintf(stderr, "tulka: no kept game to resume: %s\n", reason);
+            return 1;
+        }
+    }
+    // A save past the file size limit then fails with EFBIG, reported as any
+    // failed save, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The computer's table is taken before the terminal, so that a system short of
+    // memory gets a message rather than a game that aborts at the first think.
+    try {
+        tulka::reserveTranspositionTable(tulka::kDefaultHashMegabytes);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tulka: cannot allocate %d MiB for the table\n", tulka::kDefaultHashMegabytes);
+        return 1;
+    }
+    if (const char* problem = tulka::openTerminal()) {
+        std::fprintf(stderr, "tulka: %s\n", problem);
+        return 1;
+    }
+    tulka::runGame(savedGame);
+    tulka::closeTerminal();
+    reportKeptGame();
+    if (const int signal = tulka::endingSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        std::_Exit(128 + signal);
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include "game/usage.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "display/key_help.h"
+
+namespace tulka {
+
+namespace {
+
+constexpr char kCommandLine[] =
+    "usage: tulka [--no-bell] [FILE | --resume]\n"
+    "       tulka --help | --version\n"
+    "\n"
+    "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at\n"
+    "the start. The rules, the screen and tulka-engine are in man tulka.\n"
+    "A game ended with moves not saved is kept in\n"
+    "$XDG_STATE_HOME/tulka/last-game.sav (~/.local/state/tulka/last-game.sav when\n"
+    "XDG_STATE_HOME is not set).\n"
+    "\n"
+    "  --resume   start with the kept game loaded\n"
+    "  --no-bell  no bell after the computer's moves\n"
+    "\n"
+    "Keys:\n";
+
+constexpr int kKeysColumn = 2;
+constexpr int kTextColumn = 25;
+constexpr int kLineWidth = 79;
+
+// Prints a text from the text column on, wrapped between words at the line width.
+void printWrapped(std::FILE* out, std::string_view text) {
+    constexpr std::size_t width = kLineWidth - kTextColumn;
+    while (!text.empty()) {
+        std::size_t end = text.size();
+        if (end > width) {
+            const std::size_t space = text.rfind(' ', width);
+            end = space != std::string_view::npos ? space : std::min(text.find(' '), text.size());
+        }
+        std::fprintf(out, "%.*s\n", static_cast<int>(end), text.data());
+        text.remove_prefix(std::min(text.size(), end + 1));
+        if (!text.empty()) std::fprintf(out, "%*s", kTextColumn, "");
+    }
+}
+
+}  // namespace
+
+void printUsage(std::FILE* out) {
+    std::fputs(kCommandLine, out);
+    for (const KeyHelp& entry : kKeyHelp) {
+        std::fprintf(out, "%*s%-*s", kKeysColumn, "", kTextColumn - kKeysColumn, entry.keys);
+        printWrapped(out, entry.detail);
+    }
+}
+
+}  // namespace tulka
