@@ -156,7 +156,9 @@ start_game() {
   wait_for 'TULKA 1\.5'
 }
 
-game_pid() { pgrep -x tulka -s "$(tm display -p -t t '#{pane_pid}')"; }
+# Prints the pid of the game running in the pane: a game that has ended but that
+# the shell has not reaped yet (a zombie) does not count.
+game_pid() { pgrep -x tulka -s "$(tm display -p -t t '#{pane_pid}')" -r R,S,D,T,t; }
 
 # Waits for the game to end and checks its exit status and the tty modes.
 expect_exit() {
