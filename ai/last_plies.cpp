@@ -11,7 +11,7 @@ namespace {
 
 // Returns whether the other side keeps a move whatever move is made: seven of its pieces
 // reach two or more empty cells, and a move flips at most six and fills one cell.
-[[gnu::target_clones("default", "popcnt")]] bool otherSideKeepsAMove() {
+[[TULKA_CLONED]] bool otherSideKeepsAMove() {
     const GameState& g = game;
     int mobile = 0;
     for (CellMask m = g.pieceMask[g.sideToMove ^ 1]; m != 0; m &= m - 1) {
@@ -604,8 +604,7 @@ struct DepthOne {
 
 }  // namespace
 
-[[gnu::target_clones("default", "popcnt")]] int ceilingTwoAboveLast(Move move, int limit,
-                                                                    TwoAboveLast& node) {
+[[TULKA_CLONED]] int ceilingTwoAboveLast(Move move, int limit, TwoAboveLast& node) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;

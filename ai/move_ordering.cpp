@@ -17,7 +17,7 @@ constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
 
 }  // namespace
 
-[[gnu::target_clones("default", "popcnt")]] int orderMoves(OrderedMove* list, Move tableMove) {
+[[TULKA_CLONED]] int orderMoves(OrderedMove* list, Move tableMove) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const CellMask own = g.pieceMask[s];

@@ -2,13 +2,13 @@
 #include "ai/last_ply_score.h"
 #include "ai/think.h"
 #include "ai/think_poll.h"
+#include "console/console.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
 #include "engine/move_generation.h"
 #include "engine/moves.h"
 #include "engine/trial_move.h"
-#include "console/console.h"
 
 namespace tulka {
 
@@ -130,13 +130,11 @@ template <bool LastPly, bool WithEnclosed>
 
 // Return the node's value with the evaluation's phase fixed, each built for processors
 // with and without popcount.
-[[gnu::target_clones("default", "popcnt")]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha,
-                                                                        Score beta) {
+[[TULKA_CLONED]] Score searchWithoutEnclosed(std::uint8_t d, Score alpha, Score beta) {
     return d == 0 ? searchMoves<true, false>(d, alpha, beta) : searchMoves<false, false>(d, alpha, beta);
 }
 
-[[gnu::target_clones("default", "popcnt")]] Score searchWithEnclosed(std::uint8_t d, Score alpha,
-                                                                     Score beta) {
+[[TULKA_CLONED]] Score searchWithEnclosed(std::uint8_t d, Score alpha, Score beta) {
     return d == 0 ? searchMoves<true, true>(d, alpha, beta) : searchMoves<false, true>(d, alpha, beta);
 }
 

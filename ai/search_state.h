@@ -12,12 +12,12 @@
 #include "engine/cell_masks.h"
 #include "engine/game_state.h"
 
-// The hottest nodes are built whole (flattened) and, with g++, also for processors with
-// popcount; clang cannot clone a flattened function, so its build is flattened alone.
+// The hottest nodes are built whole (flattened) and, with g++, cloned for newer processors
+// as TULKA_CLONED says; clang cannot clone a flattened function, so its build is flattened alone.
 #if defined(__clang__)
 #define TULKA_HOT_NODE gnu::flatten
 #else
-#define TULKA_HOT_NODE gnu::target_clones("default", "popcnt"), gnu::flatten
+#define TULKA_HOT_NODE TULKA_CLONED, gnu::flatten
 #endif
 
 namespace tulka::fast {

@@ -2,7 +2,7 @@
 
 namespace tulka::fast {
 
-[[gnu::target_clones("default", "popcnt")]] void makeTrial() {
+[[TULKA_CLONED]] void makeTrial() {
     const GameState& g = game;
     if (g.phaseFlag)
         makeMasksOnly<true>(g.sideToMove, {g.currentFrom, g.currentTo});

@@ -47,8 +47,12 @@ inline constexpr std::array<CellMask, kBoardCells> kRingMask = offsetMasks<kRing
 // The mask of all 61 playable cells.
 inline constexpr CellMask kPlayableMask = (CellMask{1} << kPlayableCells) - 1;
 
-// Returns the number of cells in the mask: one instruction inside the functions also
-// built for processors with popcount (target_clones), a library call elsewhere.
+// The hottest functions are also built for processors with popcount and for those with the
+// x86-64-v3 bit instructions (tzcnt, blsr, andn, shlx...); the program picks one at start.
+#define TULKA_CLONED gnu::target_clones("default", "popcnt", "arch=x86-64-v3")
+
+// Returns the number of cells in the mask: one instruction inside the cloned functions'
+// builds for newer processors, a library call elsewhere.
 constexpr int countCells(CellMask mask) { return __builtin_popcountll(mask); }
 
 // Returns the square of the lowest cell in a non-empty mask.

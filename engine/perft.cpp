@@ -40,7 +40,7 @@ std::uint64_t perftBelowTrialMove(int depth) {
 
 }  // namespace
 
-[[gnu::target_clones("default", "popcnt")]] std::uint64_t perft(int depth) {
+[[TULKA_CLONED]] std::uint64_t perft(int depth) {
     GameState& g = game;
     const Side side = g.sideToMove;
     if (depth == 0) return 1;

@@ -35,13 +35,9 @@ template <bool WithEnclosed>
 }
 
 // Make the current move for each phase, built for processors with and without popcount.
-[[gnu::target_clones("default", "popcnt")]] void makeMoveWithoutEnclosed(SavedCounters& saved) {
-    makeCountedMove<false>(saved);
-}
+[[TULKA_CLONED]] void makeMoveWithoutEnclosed(SavedCounters& saved) { makeCountedMove<false>(saved); }
 
-[[gnu::target_clones("default", "popcnt")]] void makeMoveWithEnclosed(SavedCounters& saved) {
-    makeCountedMove<true>(saved);
-}
+[[TULKA_CLONED]] void makeMoveWithEnclosed(SavedCounters& saved) { makeCountedMove<true>(saved); }
 
 }  // namespace
 
