@@ -5,9 +5,10 @@
 # 90th percentile and maximum, and how many positions took over 1 s and over 2 s.
 # Usage: tools/time-middle-games.sh ENGINE THREADS [RUNS] [CORES] [LEVEL]
 #   CORES: a taskset core list such as 10-11; LEVEL: 9 unless given.
+#   SET_DIR=tools/bench_games times the four positions of the search's speed figures instead.
 set -euo pipefail
 engine=$1 threads=$2 runs=${3:-3} cores=${4:-} level=${5:-9}
-set_dir=$(dirname "$0")/middle_games
+set_dir=${SET_DIR:-$(dirname "$0")/middle_games}
 pin=()
 [ -n "$cores" ] && pin=(taskset -c "$cores")
 out=$(mktemp)
@@ -16,7 +17,8 @@ trap 'rm -f "$out"' EXIT
 for ((run = 1; run <= runs; ++run)); do
   for file in "$set_dir"/*.sav; do
     line=$("${pin[@]}" "$engine" think "$level" --fast --threads "$threads" "$file")
-    echo "$(basename "$file" .sav) $(head -1 "$file" | grep -o '[0-9]* pieces' | cut -d' ' -f1) $line" >>"$out"
+    pieces=$(head -1 "$file" | grep -o '[0-9]* pieces' | cut -d' ' -f1 || true)
+    echo "$(basename "$file" .sav) ${pieces:-0} $line" >>"$out"
   done
 done
 
