@@ -50,6 +50,29 @@ inline void noteCutoff(Move move, int ply) {
 // are tried in: the table's move, then by flips, most first, and by history.
 int orderMoves(OrderedMove* list, Move tableMove);
 
+// The destinations of the side to move's moves, with the other side's pieces around each
+// counted in three bit planes: the flips of a move into the cell.
+struct FlipPlanes {
+    CellMask destinations, ones, twos, fours;
+};
+
+// The most pieces a move flips.
+inline constexpr int kMostFlips = 6;
+
+// Returns the destinations of the side to move's moves and the flips of each.
+FlipPlanes flipPlanes();
+
+// Returns the destinations that flip exactly k pieces.
+inline CellMask destinationsFlipping(const FlipPlanes& p, int k) {
+    return p.destinations & (k & 1 ? p.ones : ~p.ones) & (k & 2 ? p.twos : ~p.twos) &
+           (k & 4 ? p.fours : ~p.fours);
+}
+
+// Returns the move that orderMoves ranks highest, the tried move aside: the most flips, a
+// grow before the jumps, then the most history, the first generated on a tie; the
+// no-move {kNoSquare, kNoSquare} when there is none.
+Move highestRankedMove(const FlipPlanes& planes, Move tried);
+
 // Returns whether a is tried before b.
 inline bool ranksHigher(const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; }
 
