@@ -31,12 +31,9 @@ constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
 FlipPlanes flipPlanes() {
     const GameState& g = game;
     const Side s = g.sideToMove;
-    FlipPlanes p{g.emptyMask & g.adjacentMask[s], 0, 0, 0};
-    // Without branches: whether a cell is reached is hard to predict.
-    for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
-        p.destinations |= lowestIf(m, (ringOfLowest(m) & g.pieceMask[s]) != 0);
+    FlipPlanes p{g.emptyMask, 0, 0, 0};
     for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const CellMask around = neighboursOfLowest(m) & p.destinations;
+        const CellMask around = neighboursOfLowest(m) & p.empty;
         const CellMask carry = p.ones & around;
         p.ones ^= around;
         p.fours |= p.twos & carry;
@@ -52,7 +49,7 @@ Move highestRankedMove(const FlipPlanes& planes, Move tried) {
     std::uint32_t bestHistory = 0;
     bool found = false;
     for (int k = kMostFlips; k >= 0; --k) {
-        const CellMask cells = destinationsFlipping(planes, k);
+        const CellMask cells = cellsFlipping(planes, k);
         for (CellMask m = cells & g.adjacentMask[s]; m != 0; m &= m - 1)
             keepIfHigher(s, {kNoSquare, lowestSquare(m)}, tried, best, bestHistory, found);
         if (found) return best;

@@ -124,7 +124,7 @@ struct TableNode {
         if (first.to == kNoSquare) return false;
         if (doneAfter(first)) return true;
         for (int k = kMostFlips; k >= 0; --k) {
-            const CellMask cells = destinationsFlipping(planes, k);
+            const CellMask cells = cellsFlipping(planes, k);
             if (doneAfterMovesInto(cells, true, tried, first) ||
                 doneAfterMovesInto(cells, false, tried, first))
                 return true;

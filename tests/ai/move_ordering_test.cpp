@@ -32,18 +32,19 @@ Move firstByRank(Move tried) {
     return end == list ? kNoMove : std::min_element(list, end, fast::ranksHigher)->move;
 }
 
-TEST(MoveOrderingTest, FlipPlanesCountTheFlipsOfEveryDestination) {
+TEST(MoveOrderingTest, FlipPlanesCountTheFlipsIntoEveryEmptyCell) {
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 40);
         const Side s = game.sideToMove;
-        CellMask destinations = 0;
-        for (const Move& move : boardMoves(s)) destinations |= kCellBit[move.to];
         const fast::FlipPlanes planes = fast::flipPlanes();
-        EXPECT_EQ(planes.destinations, destinations) << "seed " << seed;
+        CellMask counted = 0;
         for (int k = 0; k <= fast::kMostFlips; ++k)
-            for (CellMask m = fast::destinationsFlipping(planes, k); m != 0; m &= m - 1)
+            for (CellMask m = fast::cellsFlipping(planes, k); m != 0; m &= m - 1) {
                 EXPECT_EQ(countCells(kNeighbourMask[lowestSquare(m)] & game.pieceMask[s ^ 1]), k)
                     << "seed " << seed << " cell " << int(lowestSquare(m));
+                counted |= m & -m;
+            }
+        EXPECT_EQ(counted, game.emptyMask) << "seed " << seed;
     }
 }
 
