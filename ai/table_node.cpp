@@ -69,7 +69,7 @@ struct TableNode {
 
     // Returns whether the node is done with the move searched: a cut-off or a stop. Two
     // plies above the last, a move that the bounds fail low is not made.
-    bool doneAfter(Move move) {
+    [[gnu::always_inline]] bool doneAfter(Move move) {
         GameState& g = game;
         if (d == 2)
             if (const int ceiling = ceilingTwoAboveLast(move, alpha, twoAboveLast); ceiling <= alpha) {
