@@ -15,7 +15,53 @@ constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
     return flipsRank << kFlipsRankShift | std::min(historyOf(s, m), kHistoryRankMost);
 }
 
+// Keeps the move when its capped history is the highest so far; found tells whether one is.
+[[gnu::always_inline]] inline void keepIfHigher(Side s, Move m, Move tried, Move& best,
+                                                std::uint32_t& bestHistory, bool& found) {
+    if (m == tried) return;
+    const std::uint32_t h = std::min(historyOf(s, m), kHistoryRankMost);
+    if (found && h <= bestHistory) return;
+    best = m;
+    bestHistory = h;
+    found = true;
+}
+
 }  // namespace
+
+FlipPlanes flipPlanes() {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    FlipPlanes p{g.emptyMask, 0, 0, 0};
+    for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+        const CellMask around = neighboursOfLowest(m) & p.empty;
+        const CellMask carry = p.ones & around;
+        p.ones ^= around;
+        p.fours |= p.twos & carry;
+        p.twos ^= carry;
+    }
+    return p;
+}
+
+Move highestRankedMove(const FlipPlanes& planes, Move tried) {
+    const GameState& g = game;
+    const Side s = g.sideToMove;
+    Move best{kNoSquare, kNoSquare};
+    std::uint32_t bestHistory = 0;
+    bool found = false;
+    for (int k = kMostFlips; k >= 0; --k) {
+        const CellMask cells = cellsFlipping(planes, k);
+        for (CellMask m = cells & g.adjacentMask[s]; m != 0; m &= m - 1)
+            keepIfHigher(s, {kNoSquare, lowestSquare(m)}, tried, best, bestHistory, found);
+        if (found) return best;
+        for (CellMask m = cells; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            for (CellMask r = kRingMask[to] & g.pieceMask[s]; r != 0; r &= r - 1)
+                keepIfHigher(s, {lowestSquare(r), to}, tried, best, bestHistory, found);
+        }
+        if (found) return best;
+    }
+    return best;
+}
 
 [[TULKA_CLONED]] int orderMoves(OrderedMove* list, Move tableMove) {
     const GameState& g = game;

@@ -50,6 +50,28 @@ inline void noteCutoff(Move move, int ply) {
 // are tried in: the table's move, then by flips, most first, and by history.
 int orderMoves(OrderedMove* list, Move tableMove);
 
+// The empty cells, with the other side's pieces around each counted in three bit planes:
+// the flips of a move into the cell.
+struct FlipPlanes {
+    CellMask empty, ones, twos, fours;
+};
+
+// The most pieces a move flips.
+inline constexpr int kMostFlips = 6;
+
+// Returns the empty cells and the flips of a move of the side to move into each.
+FlipPlanes flipPlanes();
+
+// Returns the empty cells where a move flips exactly k pieces.
+inline CellMask cellsFlipping(const FlipPlanes& p, int k) {
+    return p.empty & (k & 1 ? p.ones : ~p.ones) & (k & 2 ? p.twos : ~p.twos) & (k & 4 ? p.fours : ~p.fours);
+}
+
+// Returns the move that orderMoves ranks highest, the tried move aside: the most flips, a
+// grow before the jumps, then the most history, the first generated on a tie; the
+// no-move {kNoSquare, kNoSquare} when there is none.
+Move highestRankedMove(const FlipPlanes& planes, Move tried);
+
 // Returns whether a is tried before b.
 inline bool ranksHigher(const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; }
 

@@ -9,8 +9,9 @@ namespace tulka::fast {
 
 namespace {
 
-// The first moves usually decide a node: they are picked one by one; the rest follow as
-// generated, which needed fewer nodes than sorting them.
+// The first moves usually decide a node: they are picked one by one; the rest, once reached,
+// are sorted by rank, which three plies and more above the last needs fewer nodes than
+// taking them as generated.
 constexpr int kPickedMoves = 3;
 
 // From this depth on, a node looks up its children in the table before searching any but
@@ -68,7 +69,7 @@ struct TableNode {
 
     // Returns whether the node is done with the move searched: a cut-off or a stop. Two
     // plies above the last, a move that the bounds fail low is not made.
-    bool doneAfter(Move move) {
+    [[gnu::always_inline]] bool doneAfter(Move move) {
         GameState& g = game;
         if (d == 2)
             if (const int ceiling = ceilingTwoAboveLast(move, alpha, twoAboveLast); ceiling <= alpha) {
@@ -90,6 +91,46 @@ struct TableNode {
         if (alpha < beta) return false;
         noteTableCutoff(move, d);
         return true;
+    }
+
+    // Returns whether the node is done after the grows or the jumps into the cells, those
+    // already tried aside.
+    bool doneAfterMovesInto(CellMask cells, bool grows, Move tried, Move triedToo) {
+        const GameState& g = game;
+        const Side s = g.sideToMove;
+        if (grows) {
+            for (CellMask m = cells & g.adjacentMask[s]; m != 0; m &= m - 1)
+                if (const Move move{kNoSquare, lowestSquare(m)};
+                    !(move == tried) && !(move == triedToo) && doneAfter(move))
+                    return true;
+            return false;
+        }
+        for (CellMask m = cells; m != 0; m &= m - 1) {
+            const Square to = lowestSquare(m);
+            for (CellMask r = kRingMask[to] & g.pieceMask[s]; r != 0; r &= r - 1)
+                if (const Move move{lowestSquare(r), to};
+                    !(move == tried) && !(move == triedToo) && doneAfter(move))
+                    return true;
+        }
+        return false;
+    }
+
+    // Returns whether the node two plies above the last is done after its moves, the tried
+    // move aside. Most of them are settled by bounds unmade, which ranking them all would
+    // cost more than it spares: the highest ranked comes first, and it usually cuts off;
+    // the others follow by flips, most first, a grow before the jumps.
+    bool doneAfterTwoAboveLast(Move tried) {
+        const FlipPlanes planes = flipPlanes();
+        const Move first = highestRankedMove(planes, tried);
+        if (first.to == kNoSquare) return false;
+        if (doneAfter(first)) return true;
+        for (int k = kMostFlips; k >= 0; --k) {
+            const CellMask cells = cellsFlipping(planes, k);
+            if (doneAfterMovesInto(cells, true, tried, first) ||
+                doneAfterMovesInto(cells, false, tried, first))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -135,20 +176,28 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     const Move tableMove{stored.from, stored.to};
     const bool tableMoveTried = isLegalMove(tableMove.from, tableMove.to);
     if (!tableMoveTried || !node.doneAfter(tableMove)) {
-        OrderedMove list[kMaxMoves];
-        const int count = orderMoves(list, tableMove);
-        if (Move move{kNoSquare, kNoSquare}; d >= kChildLookupDepth)
-            if (const int least = storedChildCutoff(list, count, d, beta, key, move); least >= beta) {
-                storeTable(key, {Bound::lower, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(least),
-                                 move.from, move.to});
-                noteTableCutoff(move, d);
-                return least;
+        const Move tried = tableMoveTried ? tableMove : Move{kNoSquare, kNoSquare};
+        if (d == 2) {
+            node.doneAfterTwoAboveLast(tried);
+        } else {
+            OrderedMove list[kMaxMoves];
+            const int count = orderMoves(list, tableMove);
+            if (Move move{kNoSquare, kNoSquare}; d >= kChildLookupDepth)
+                if (const int least = storedChildCutoff(list, count, d, beta, key, move); least >= beta) {
+                    storeTable(key, {Bound::lower, static_cast<std::uint8_t>(d),
+                                     static_cast<std::int16_t>(least), move.from, move.to});
+                    noteTableCutoff(move, d);
+                    return least;
+                }
+            for (int i = 0; i < count; ++i) {
+                if (i < kPickedMoves)
+                    std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
+                else if (i == kPickedMoves)
+                    std::sort(list + i, list + count, ranksHigher);
+                const Move move = list[i].move;
+                if (move == tried) continue;
+                if (node.doneAfter(move)) break;
             }
-        for (int i = 0; i < count; ++i) {
-            if (i < kPickedMoves) std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
-            const Move move = list[i].move;
-            if (tableMoveTried && move == tableMove) continue;
-            if (node.doneAfter(move)) break;
         }
     }
     if (stopping()) return 0;
