@@ -30,8 +30,6 @@ namespace {
 constexpr int kMaxThreads = 64;
 // How often the thread that runs think looks at the console while it waits for others.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
-// The first moves of a node one ply below the root, picked by rank as the table node does.
-constexpr int kPickedMoves = 3;
 
 constinit thread_local int threadIndex = 0;  // 0 for the thread that runs think
 PositionKey flagKey = 0;
@@ -239,9 +237,8 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stored.bound == Bound::upper && stored.value <= alpha) return stored.value;
     OrderedMove ordered[kMaxMoves];
     const int count = orderMoves(ordered, {stored.from, stored.to});
-    // In the table node's order: its first moves picked by rank, the rest as generated.
-    for (int i = 0; i < std::min(count, kPickedMoves); ++i)
-        std::swap(ordered[i], *std::min_element(ordered + i, ordered + count, ranksHigher));
+    // In the table node's order, put in place at once: the moves are shared out.
+    for (int i = 0; i <= std::min(count - 1, kPickedMoves); ++i) placeNextMove(ordered, i, count);
     g.currentFrom = ordered[0].move.from;
     g.currentTo = ordered[0].move.to;
     const PositionKey firstKey = childKeyOf(d, key);

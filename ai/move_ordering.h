@@ -75,4 +75,18 @@ Move highestRankedMove(const FlipPlanes& planes, Move tried);
 // Returns whether a is tried before b.
 inline bool ranksHigher(const OrderedMove& a, const OrderedMove& b) { return a.rank > b.rank; }
 
+// The first moves usually decide a node: they are picked one by one; the rest, once reached,
+// are sorted by rank, which three plies and more above the last needs fewer nodes than
+// taking them as generated.
+inline constexpr int kPickedMoves = 3;
+
+// Puts the move to try i-th in place i of the ranked list: the best of the rest while the
+// first moves are picked, and the rest sorted once the picks are done.
+inline void placeNextMove(OrderedMove* list, int i, int count) {
+    if (i < kPickedMoves)
+        std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
+    else if (i == kPickedMoves)
+        std::sort(list + i, list + count, ranksHigher);
+}
+
 }  // namespace tulka::fast

@@ -9,11 +9,6 @@ namespace tulka::fast {
 
 namespace {
 
-// The first moves usually decide a node: they are picked one by one; the rest, once reached,
-// are sorted by rank, which three plies and more above the last needs fewer nodes than
-// taking them as generated.
-constexpr int kPickedMoves = 3;
-
 // From this depth on, a node looks up its children in the table before searching any but
 // the table's move: one stored as failing low for its mover cuts this node off at once.
 constexpr int kChildLookupDepth = 3;
@@ -190,10 +185,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
                     return least;
                 }
             for (int i = 0; i < count; ++i) {
-                if (i < kPickedMoves)
-                    std::swap(list[i], *std::min_element(list + i, list + count, ranksHigher));
-                else if (i == kPickedMoves)
-                    std::sort(list + i, list + count, ranksHigher);
+                placeNextMove(list, i, count);
                 const Move move = list[i].move;
                 if (move == tried) continue;
                 if (node.doneAfter(move)) break;
