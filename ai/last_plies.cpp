@@ -548,20 +548,43 @@ struct DepthOne {
 
 // Adds one to the counts, kept in bit planes, of the cells of the mask.
 [[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
-    for (CellMask& plane : count) {
-        const CellMask carry = plane & cells;
-        plane ^= cells;
-        cells = carry;
-    }
+    const CellMask carry = count[0] & cells;
+    count[0] ^= cells;
+    count[2] ^= count[1] & carry;
+    count[1] ^= carry;
 }
 
 // Takes one from the counts, kept in bit planes, of the cells of the mask.
 [[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
-    for (CellMask& plane : count) {
-        const CellMask borrow = ~plane & cells;
-        plane ^= cells;
-        cells = borrow;
+    const CellMask borrow = ~count[0] & cells;
+    count[0] ^= cells;
+    count[2] ^= ~count[1] & borrow;
+    count[1] ^= borrow;
+}
+
+// Returns the cells whose count, kept in bit planes, is not zero.
+[[gnu::always_inline]] inline CellMask anyCounted(const CellMask (&count)[3]) {
+    return count[0] | count[1] | count[2];
+}
+
+// Returns the highest of the counts, kept in bit planes, of the cells of a non-empty mask,
+// keeping in the mask only the cells that have it.
+[[gnu::always_inline]] inline int mostCounted(const CellMask (&count)[3], CellMask& cells) {
+    int most = 0;
+    for (int plane = 2; plane >= 0; --plane) {
+        const CellMask counted = cells & count[plane];
+        const bool any = counted != 0;
+        cells = any ? counted : cells;
+        most |= int{any} << plane;
     }
+    return most;
+}
+
+// Returns whether one of the pieces is next to one of the cells or two steps from it.
+[[gnu::always_inline]] inline bool reachesAny(CellMask pieces, CellMask cells) {
+    for (CellMask m = cells; m != 0; m &= m - 1)
+        if (((neighboursOfLowest(m) | ringOfLowest(m)) & pieces) != 0) return true;
+    return false;
 }
 
 // Returns the most a last move of the side with the pieces own, against other, raises its
@@ -615,21 +638,28 @@ struct DepthOne {
     const CellMask own = (g.pieceMask[s] | flipped | toBit) & ~fromBit;
     const CellMask other = g.pieceMask[o] & ~flipped;
     const CellMask empty = (g.emptyMask & ~toBit) | fromBit;
-    // The reply: the other side's grow with the most flips, looked for where it flips
-    // something, next to the mover's pieces before the move or within two steps of its
-    // destination.
-    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
-    int replyFlips = -1;
-    CellMask replyCell = 0;
-    for (CellMask m = empty & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
-        const CellMask around = neighboursOfLowest(m);
-        const int flips = (around & other) != 0 ? countCells(around & own) : -1;
-        if (flips > replyFlips) {
-            replyFlips = flips;
-            replyCell = m & -m;
-        }
+    // The pieces of each side around every cell once the move is made.
+    if (!node.countsReady) {
+        for (CellMask m = g.pieceMask[s]; m != 0; m &= m - 1) countUp(node.ownCount, neighboursOfLowest(m));
+        for (CellMask m = g.pieceMask[o]; m != 0; m &= m - 1) countUp(node.otherCount, neighboursOfLowest(m));
+        node.countsReady = true;
     }
-    if (replyFlips < 0) return kInfinity;
+    CellMask ownAround[3] = {node.ownCount[0], node.ownCount[1], node.ownCount[2]};
+    CellMask otherAround[3] = {node.otherCount[0], node.otherCount[1], node.otherCount[2]};
+    countUp(ownAround, kNeighbourMask[move.to]);
+    for (CellMask m = flipped; m != 0; m &= m - 1) {
+        countUp(ownAround, neighboursOfLowest(m));
+        countDown(otherAround, neighboursOfLowest(m));
+    }
+    countDown(ownAround, kNeighbourMask[move.from]);
+    // The reply: the other side's grow with the most flips, the lowest cell of those, looked
+    // for where it flips something, next to the mover's pieces before the move or within two
+    // steps of its destination.
+    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
+    CellMask replyCell = empty & g.adjacentMask[o] & flipping & anyCounted(otherAround);
+    if (replyCell == 0) return kInfinity;
+    const int replyFlips = mostCounted(ownAround, replyCell);
+    replyCell &= -replyCell;
     // The mover's margin after both moves, with its enclosed pieces less the other side's
     // where they count in the high term: the reply only seals the other side's.
     const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
@@ -642,13 +672,19 @@ struct DepthOne {
     const CellMask ownLast = own & ~replyFlipped;
     const CellMask otherLast = other | replyFlipped | replyCell;
     const CellMask emptyLast = empty & ~replyCell;
-    // The last ply's moves flip only next to the other side: next to its pieces before the
-    // move, or within two steps of the reply's cell.
+    countUp(otherAround, kNeighbourMask[replyTo]);
+    for (CellMask m = replyFlipped; m != 0; m &= m - 1) countUp(otherAround, neighboursOfLowest(m));
+    // The last move with the most flips: the cells around the most of the other side's
+    // pieces, the most first, until the mover reaches one of them.
     int lastFlips = 0;
-    for (CellMask m = emptyLast & (g.adjacentMask[o] | kNeighbourMask[replyTo] | kRingMask[replyTo]); m != 0;
-         m &= m - 1) {
-        const int reached = ((neighboursOfLowest(m) | ringOfLowest(m)) & ownLast) != 0;
-        lastFlips = std::max(lastFlips, reached * countCells(neighboursOfLowest(m) & otherLast));
+    for (CellMask cells = emptyLast & anyCounted(otherAround); cells != 0;) {
+        CellMask most = cells;
+        const int flips = mostCounted(otherAround, most);
+        if (reachesAny(ownLast, most)) {
+            lastFlips = flips;
+            break;
+        }
+        cells &= ~most;
     }
     // Where enclosed pieces count in the high term, the pieces a last move seals add to this.
     if (kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost > limit) return kInfinity;
