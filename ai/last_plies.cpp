@@ -571,6 +571,7 @@ struct DepthOne {
 // keeping in the mask only the cells that have it.
 [[gnu::always_inline]] inline int mostCounted(const CellMask (&count)[3], CellMask& cells) {
     int most = 0;
+#pragma GCC unroll 3
     for (int plane = 2; plane >= 0; --plane) {
         const CellMask counted = cells & count[plane];
         const bool any = counted != 0;
