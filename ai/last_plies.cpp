@@ -304,31 +304,23 @@ struct UnmadeMove {
 }
 
 // Returns the replier's enclosed pieces minus the mover's once the side to move has made
-// the move: filling the destination seals the pieces around it whose last open cell it
+// the move, from the pieces with no open neighbour (enclosed) and with one (singleOpen)
+// before it: filling the destination seals the pieces around it whose last open cell it
 // was, all of them the mover's once flipped, and itself when it has no open neighbour;
 // a jump's source, emptied, frees the enclosed pieces around it that are not next to the
 // destination, and itself.
-[[gnu::always_inline]] inline int enclosedMarginAfter(Move move) {
+[[gnu::always_inline]] inline int enclosedMarginAfter(Move move, CellMask enclosed, CellMask singleOpen) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
-    const CellMask pieces = g.pieceMask[s] | g.pieceMask[o];
-    const CellMask open = kPlayableMask & ~pieces;
-    const CellMask toBit = kCellBit[move.to];
+    const CellMask open = kPlayableMask & ~(g.pieceMask[s] | g.pieceMask[o]);
     const CellMask around = kNeighbourMask[move.to];
-    CellMask sealed = 0;
-    for (CellMask m = around & ~open; m != 0; m &= m - 1)
-        sealed |= lowestIf(m, (neighboursOfLowest(m) & open) == toBit);
-    int own = g.enclosedCount[s] + ((around & open) == 0) + countCells(sealed);
-    int other = g.enclosedCount[o];
-    if (move.from != kNoSquare) {
-        const CellMask aroundFrom = kNeighbourMask[move.from];
-        CellMask freed = 0;
-        for (CellMask m = ((aroundFrom & ~around) | kCellBit[move.from]) & pieces; m != 0; m &= m - 1)
-            freed |= lowestIf(m, (neighboursOfLowest(m) & open) == 0);
-        own -= countCells(sealed & aroundFrom) + countCells(freed & g.pieceMask[s]);
-        other -= countCells(freed & g.pieceMask[o]);
-    }
+    const CellMask sealed = around & singleOpen;
+    const CellMask aroundFrom = kNeighbourMask[move.from];
+    const CellMask freed = ((aroundFrom & ~around) | kCellBit[move.from]) & enclosed;
+    const int own = g.enclosedCount[s] + ((around & open) == 0) + countCells(sealed) -
+                    countCells(sealed & aroundFrom) - countCells(freed & g.pieceMask[s]);
+    const int other = g.enclosedCount[o] - countCells(freed & g.pieceMask[o]);
     return other - own;
 }
 
@@ -349,8 +341,8 @@ template <bool WithEnclosed>
 // surely reaches the reply's beta by the bounds on what the move changes. least is then
 // that reply's least value, for the side that replies.
 template <bool WithEnclosed>
-[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeMove& after, Move killer,
-                                                 int replyBeta, int& least) {
+[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeMove& after, const NodeMasks& board,
+                                                 Move killer, int replyBeta, int& least) {
     const GameState& g = game;
     const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
     // The replying side's least moves, margin and mobility once the move is made.
@@ -360,7 +352,7 @@ template <bool WithEnclosed>
     const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
     // The enclosed pieces the move leaves are worked out exactly; a reply's grow loses none
     // of the replier's, its jump at most seven.
-    const int enclosed = WithEnclosed ? enclosedMarginAfter(move) : 0;
+    const int enclosed = WithEnclosed ? enclosedMarginAfter(move, board.enclosed, board.singleOpen) : 0;
     if ((emptyAfter & kCellBit[killer.to]) != 0) {
         const bool grow = killer.from == kNoSquare;
         const bool legal = grow ? (kNeighbourMask[killer.to] & otherAfter) != 0
@@ -440,6 +432,8 @@ struct DepthOne {
     Move killers[2];
     Move reply;  // the last ply's killer, tried first to refute a move unmade
     MaskState before;
+    // With enclosed pieces, the masks every move shares, for the whole board.
+    NodeMasks board;
     int margin;
     int best = -kInfinity;
     int unexplored = -kInfinity;  // the highest bound of a move left untried
@@ -473,10 +467,13 @@ struct DepthOne {
         const UnmadeMove after = unmadeMove(move);
         if (killer && !WithEnclosed)
             if (const int least = leastUnmade(move, after); least >= beta) return least;
-        if (int bound; refutedUnmade<WithEnclosed>(move, after, reply, -alpha, bound)) return -bound;
+        if (int bound; refutedUnmade<WithEnclosed>(move, after, board, reply, -alpha, bound)) return -bound;
         if (!killer && !WithEnclosed)
             if (const int least = leastUnmade(move, after); least >= beta) return least;
-        makeMasksOnly<WithEnclosed, true>(s, move);
+        if constexpr (WithEnclosed)
+            makeMasksOnly<true, true>(board, move);
+        else
+            makeMasksOnly<false, true>(s, move);
         int v;
         if (first) {
             v = madeValue(alpha, beta);
@@ -522,6 +519,7 @@ struct DepthOne {
         // Near the won range, the won ceiling bounds the moves that cannot beat the best so far.
         if (const int ceiling = wonCeiling(std::min<int>(6, game.pieceCount[s ^ 1]), true); ceiling <= alpha)
             return ceiling;
+        if constexpr (WithEnclosed) board = nodeMasks<true, true>(s);
         for (int k = 0; k < 2; ++k)
             if (isLegalMove(killers[k].from, killers[k].to) && !(k == 1 && killers[1] == killers[0]) &&
                 cutsOff(killers[k], true))
@@ -617,6 +615,15 @@ struct DepthOne {
     return gain;
 }
 
+// Counts the open neighbours of every cell of the node two plies above the last, at the
+// first call.
+[[gnu::always_inline]] inline void countOpenNeighbours(TwoAboveLast& node) {
+    if (node.openReady) return;
+    for (CellMask m = kPlayableMask & ~(game.pieceMask[kO] | game.pieceMask[kX]); m != 0; m &= m - 1)
+        countUp(node.openCount, neighboursOfLowest(m));
+    node.openReady = true;
+}
+
 // Returns the side's pieces that reach at least the given number of empty cells.
 [[gnu::always_inline]] inline CellMask piecesReaching(Side side, int cells) {
     const GameState& g = game;
@@ -664,9 +671,16 @@ struct DepthOne {
     // The mover's margin after both moves, with its enclosed pieces less the other side's
     // where they count in the high term: the reply only seals the other side's.
     const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
+    int enclosedMargin = 0;
+    if (enclosedInHigh) {
+        countOpenNeighbours(node);
+        const CellMask pieces = g.pieceMask[s] | g.pieceMask[o];
+        const CellMask* open = node.openCount;
+        enclosedMargin = enclosedMarginAfter(move, pieces & ~anyCounted(node.openCount),
+                                             pieces & open[0] & ~(open[1] | open[2]));
+    }
     const int margin = g.pieceCount[s] - g.pieceCount[o] + (move.from == kNoSquare) +
-                       2 * countCells(flipped) - 1 - 2 * replyFlips -
-                       (enclosedInHigh ? enclosedMarginAfter(move) : 0);
+                       2 * countCells(flipped) - 1 - 2 * replyFlips - enclosedMargin;
     if (kPieceWeight * (margin + 1) + kLowTermMost > limit) return kInfinity;
     const Square replyTo = lowestSquare(replyCell);
     const CellMask replyFlipped = kNeighbourMask[replyTo] & own;
@@ -703,11 +717,6 @@ struct DepthOne {
     // A last move seals at most seven pieces, and a jump frees at most six more.
     if (const int loose = kPieceWeight * (margin + 2 * lastFlips + 13) + kLowTermMost; loose <= limit)
         return loose;
-    if (!node.openReady) {
-        for (CellMask m = kPlayableMask & ~(g.pieceMask[s] | g.pieceMask[o]); m != 0; m &= m - 1)
-            countUp(node.openCount, neighboursOfLowest(m));
-        node.openReady = true;
-    }
     CellMask openCount[3] = {node.openCount[0], node.openCount[1], node.openCount[2]};
     countDown(openCount, kNeighbourMask[move.to]);
     countUp(openCount, kNeighbourMask[move.from]);
