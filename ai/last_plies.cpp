@@ -287,20 +287,45 @@ struct UnmadeMove {
     CellMask ownAfter, otherAfter, emptyAfter;
 };
 
-// Returns the pieces and empty cells the move of the side to move would leave.
-[[gnu::always_inline]] inline UnmadeMove unmadeMove(Move move) {
+// The masks and counters of a node one ply above the last, read once for the bounds of all
+// its moves.
+struct UnmadeNode {
+    Side s, o;  // the side to move and the replier
+    CellMask own, other, empty, ownAdjacent, otherAdjacent;
+    int pieceMargin;  // the replier's pieces less the mover's
+    int moveMargin;   // the replier's moves less the mover's
+    int ownMoves, otherMoves;
+};
+
+// Returns the masks and counters of the position on the board for the bounds of its moves.
+[[gnu::always_inline]] inline UnmadeNode unmadeNode() {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
-    const CellMask toBit = kCellBit[move.to];
-    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
     return {s,
             o,
+            g.pieceMask[s],
+            g.pieceMask[o],
+            g.emptyMask,
+            g.adjacentMask[s],
+            g.adjacentMask[o],
+            g.pieceCount[o] - g.pieceCount[s],
+            g.moveCount[o] - g.moveCount[s],
+            g.moveCount[s],
+            g.moveCount[o]};
+}
+
+// Returns the pieces and empty cells the move of the side to move would leave.
+[[gnu::always_inline]] inline UnmadeMove unmadeMove(const UnmadeNode& node, Move move) {
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask flipped = kNeighbourMask[move.to] & node.other;
+    return {node.s,
+            node.o,
             move.from != kNoSquare,
             countCells(flipped),
-            (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from],
-            g.pieceMask[o] & ~flipped,
-            (g.emptyMask & ~toBit) | kCellBit[move.from]};
+            (node.own | flipped | toBit) & ~kCellBit[move.from],
+            node.other & ~flipped,
+            (node.empty & ~toBit) | kCellBit[move.from]};
 }
 
 // Returns the replier's enclosed pieces minus the mover's once the side to move has made
@@ -341,15 +366,15 @@ template <bool WithEnclosed>
 // surely reaches the reply's beta by the bounds on what the move changes. least is then
 // that reply's least value, for the side that replies.
 template <bool WithEnclosed>
-[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeMove& after, const NodeMasks& board,
-                                                 Move killer, int replyBeta, int& least) {
-    const GameState& g = game;
+[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeNode& node, const UnmadeMove& after,
+                                                 const NodeMasks& board, Move killer, int replyBeta,
+                                                 int& least) {
     const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
     // The replying side's least moves, margin and mobility once the move is made.
-    const int replierMoves = g.moveCount[o] - otherMovesLossBound(flips);
+    const int replierMoves = node.otherMoves - otherMovesLossBound(flips);
     if (replierMoves <= ownMovesLossBound(false)) return false;
-    const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
-    const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
+    const int margin = node.pieceMargin - !jump - 2 * flips;
+    const int mobility = node.moveMargin - mobilityGainBound(flips, jump);
     // The enclosed pieces the move leaves are worked out exactly; a reply's grow loses none
     // of the replier's, its jump at most seven.
     const int enclosed = WithEnclosed ? enclosedMarginAfter(move, board.enclosed, board.singleOpen) : 0;
@@ -368,8 +393,8 @@ template <bool WithEnclosed>
     const int need = flipsToGain(replyBeta - replyLeast<WithEnclosed>(margin, mobility, enclosed, 0, true));
     if (need > 6) return false;
     const CellMask flipping =
-        need == 0 ? kPlayableMask : g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
-    for (CellMask m = emptyAfter & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
+        need == 0 ? kPlayableMask : node.ownAdjacent | kNeighbourMask[move.to] | kRingMask[move.to];
+    for (CellMask m = emptyAfter & node.otherAdjacent & flipping; m != 0; m &= m - 1) {
         const CellMask around = neighboursOfLowest(m);
         const int replyFlips = countCells(around & ownAfter);
         if (replyFlips >= need && (around & otherAfter) != 0) {
@@ -392,16 +417,15 @@ template <bool WithEnclosed>
 // last in phase 0, bounded without making it: the replies that flip the most of their kind
 // score at most the bounds on what either move changes; -kInfinity where the bounds may
 // miss a finished game or a side left without moves.
-[[gnu::always_inline]] inline int leastUnmade(Move move, const UnmadeMove& after) {
-    const GameState& g = game;
+[[gnu::always_inline]] inline int leastUnmade(Move move, const UnmadeNode& node, const UnmadeMove& after) {
     const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
-    if (g.moveCount[o] <= otherMovesLossBound(flips)) return -kInfinity;
+    if (node.otherMoves <= otherMovesLossBound(flips)) return -kInfinity;
     // The replies, as in the last ply: the cells next to the replier before the move hold
     // all its grows after it, a grow bounds the jumps into its cell, and only cells next to
     // the mover after the move, within two steps of its destination if not before, flip.
-    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
-    const CellMask grows = emptyAfter & g.adjacentMask[o];
-    const CellMask jumps = emptyAfter & ~g.adjacentMask[o];
+    const CellMask flipping = node.ownAdjacent | kNeighbourMask[move.to] | kRingMask[move.to];
+    const CellMask grows = emptyAfter & node.otherAdjacent;
+    const CellMask jumps = emptyAfter & ~node.otherAdjacent;
     int growFlips = grows != 0 ? 0 : -1;
     for (CellMask m = grows & flipping; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & ownAfter));
@@ -412,11 +436,11 @@ template <bool WithEnclosed>
         jumpFlips = std::max(jumpFlips, reached * (replyFlips + 1) - 1);
     }
     const int mostFlips = std::max(growFlips, jumpFlips);
-    if (mostFlips < 0 || g.moveCount[s] <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
+    if (mostFlips < 0 || node.ownMoves <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
         return -kInfinity;
     // The replier's margin after the move, and the most its mobility can be.
-    const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
-    const int mobility = g.moveCount[o] - g.moveCount[s] + mobilityLossBound(jump);
+    const int margin = node.pieceMargin - !jump - 2 * flips;
+    const int mobility = node.moveMargin + mobilityLossBound(jump);
     return -std::max(replyCeiling(margin, mobility, growFlips, true),
                      replyCeiling(margin, mobility, jumpFlips, false));
 }
@@ -432,6 +456,7 @@ struct DepthOne {
     Move killers[2];
     Move reply;  // the last ply's killer, tried first to refute a move unmade
     MaskState before;
+    UnmadeNode counters;
     // With enclosed pieces, the masks every move shares, for the whole board.
     NodeMasks board;
     int margin;
@@ -447,6 +472,7 @@ struct DepthOne {
           killers{self.killer[plyIn][0], self.killer[plyIn][1]},
           reply(self.killer[plyIn + 1][0]),
           before(maskState()),
+          counters(unmadeNode()),
           margin(game.pieceCount[s] - game.pieceCount[s ^ 1]) {}
 
     // Returns the value of the move made on the masks, from the last ply's window (a, b).
@@ -464,12 +490,13 @@ struct DepthOne {
     // cut off, any other move to be refuted: that is tested first.
     [[gnu::always_inline]] int moveValue(Move move, bool killer) {
         // With enclosed pieces the bounds of the replies are too wide to prove a cut-off.
-        const UnmadeMove after = unmadeMove(move);
+        const UnmadeMove after = unmadeMove(counters, move);
         if (killer && !WithEnclosed)
-            if (const int least = leastUnmade(move, after); least >= beta) return least;
-        if (int bound; refutedUnmade<WithEnclosed>(move, after, board, reply, -alpha, bound)) return -bound;
+            if (const int least = leastUnmade(move, counters, after); least >= beta) return least;
+        if (int bound; refutedUnmade<WithEnclosed>(move, counters, after, board, reply, -alpha, bound))
+            return -bound;
         if (!killer && !WithEnclosed)
-            if (const int least = leastUnmade(move, after); least >= beta) return least;
+            if (const int least = leastUnmade(move, counters, after); least >= beta) return least;
         if constexpr (WithEnclosed)
             makeMasksOnly<true, true>(board, move);
         else
