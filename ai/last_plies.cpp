@@ -9,6 +9,22 @@ namespace tulka::fast {
 
 namespace {
 
+// Adds one to the counts, kept in bit planes, of the cells of the mask.
+[[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
+    const CellMask carry = count[0] & cells;
+    count[0] ^= cells;
+    count[2] ^= count[1] & carry;
+    count[1] ^= carry;
+}
+
+// Takes one from the counts, kept in bit planes, of the cells of the mask.
+[[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
+    const CellMask borrow = ~count[0] & cells;
+    count[0] ^= cells;
+    count[2] ^= ~count[1] & borrow;
+    count[1] ^= borrow;
+}
+
 // Returns whether the other side keeps a move whatever move is made: seven of its pieces
 // reach two or more empty cells, and a move flips at most six and fills one cell.
 [[gnu::target_clones("default", "popcnt")]] bool otherSideKeepsAMove() {
@@ -23,21 +39,17 @@ namespace {
 }
 
 // Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
-// the other side's pieces around every cell at once in three bit planes.
+// the other side's pieces around every cell at once in three bit planes, a direction at a time.
 [[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
     // Without branches: whether a cell is reached is hard to predict.
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
         destinations |= lowestIf(m, (ringOfLowest(m) & g.pieceMask[s]) != 0);
-    CellMask ones = 0, twos = 0, fours = 0;
-    for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const CellMask around = neighboursOfLowest(m) & destinations;
-        const CellMask carry = ones & around;
-        ones ^= around;
-        fours |= twos & carry;
-        twos ^= carry;
-    }
+    CellMask count[3] = {};
+#pragma GCC unroll 6
+    for (int d = 0; d < 6; ++d) countUp(count, neighboursInDirection(g.pieceMask[s ^ 1], d));
+    const auto [ones, twos, fours] = count;
     for (int k = 0; k < 7; ++k)
         byFlips[k] =
             destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
@@ -570,22 +582,6 @@ struct DepthOne {
         return std::max(best, unexplored);
     }
 };
-
-// Adds one to the counts, kept in bit planes, of the cells of the mask.
-[[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
-    const CellMask carry = count[0] & cells;
-    count[0] ^= cells;
-    count[2] ^= count[1] & carry;
-    count[1] ^= carry;
-}
-
-// Takes one from the counts, kept in bit planes, of the cells of the mask.
-[[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
-    const CellMask borrow = ~count[0] & cells;
-    count[0] ^= cells;
-    count[2] ^= ~count[1] & borrow;
-    count[1] ^= borrow;
-}
 
 // Returns the cells whose count, kept in bit planes, is not zero.
 [[gnu::always_inline]] inline CellMask anyCounted(const CellMask (&count)[3]) {
