@@ -38,8 +38,15 @@ namespace {
     return false;
 }
 
+// Adds to the counts, kept in bit planes, the cells of the mask around every cell: a
+// direction at a time.
+[[gnu::always_inline]] inline void countAround(CellMask (&count)[3], CellMask cells) {
+#pragma GCC unroll 6
+    for (int d = 0; d < 6; ++d) countUp(count, neighboursInDirection(cells, d));
+}
+
 // Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
-// the other side's pieces around every cell at once in three bit planes, a direction at a time.
+// the other side's pieces around every cell at once in three bit planes.
 [[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
@@ -47,8 +54,7 @@ namespace {
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
         destinations |= lowestIf(m, (ringOfLowest(m) & g.pieceMask[s]) != 0);
     CellMask count[3] = {};
-#pragma GCC unroll 6
-    for (int d = 0; d < 6; ++d) countUp(count, neighboursInDirection(g.pieceMask[s ^ 1], d));
+    countAround(count, g.pieceMask[s ^ 1]);
     const auto [ones, twos, fours] = count;
     for (int k = 0; k < 7; ++k)
         byFlips[k] =
@@ -642,8 +648,7 @@ struct DepthOne {
 // first call.
 [[gnu::always_inline]] inline void countOpenNeighbours(TwoAboveLast& node) {
     if (node.openReady) return;
-    for (CellMask m = kPlayableMask & ~(game.pieceMask[kO] | game.pieceMask[kX]); m != 0; m &= m - 1)
-        countUp(node.openCount, neighboursOfLowest(m));
+    countAround(node.openCount, kPlayableMask & ~(game.pieceMask[kO] | game.pieceMask[kX]));
     node.openReady = true;
 }
 
@@ -671,8 +676,8 @@ struct DepthOne {
     const CellMask empty = (g.emptyMask & ~toBit) | fromBit;
     // The pieces of each side around every cell once the move is made.
     if (!node.countsReady) {
-        for (CellMask m = g.pieceMask[s]; m != 0; m &= m - 1) countUp(node.ownCount, neighboursOfLowest(m));
-        for (CellMask m = g.pieceMask[o]; m != 0; m &= m - 1) countUp(node.otherCount, neighboursOfLowest(m));
+        countAround(node.ownCount, g.pieceMask[s]);
+        countAround(node.otherCount, g.pieceMask[o]);
         node.countsReady = true;
     }
     CellMask ownAround[3] = {node.ownCount[0], node.ownCount[1], node.ownCount[2]};
