@@ -346,6 +346,15 @@ struct UnmadeNode {
             (node.empty & ~toBit) | kCellBit[move.from]};
 }
 
+// Returns the pieces and empty cells a jump from the cell leaves, from those that the grow
+// into its destination leaves.
+[[gnu::always_inline]] inline UnmadeMove jumpInstead(UnmadeMove grow, Square from) {
+    grow.jump = true;
+    grow.ownAfter &= ~kCellBit[from];
+    grow.emptyAfter |= kCellBit[from];
+    return grow;
+}
+
 // Returns the replier's enclosed pieces minus the mover's once the side to move has made
 // the move, from the pieces with no open neighbour (enclosed) and with one (singleOpen)
 // before it: filling the destination seals the pieces around it whose last open cell it
@@ -506,9 +515,8 @@ struct DepthOne {
     // Returns the value of the move (a bound outside the window), made only when the bounds
     // without making it prove neither a cut-off nor a refutation. A killer is likely to
     // cut off, any other move to be refuted: that is tested first.
-    [[gnu::always_inline]] int moveValue(Move move, bool killer) {
+    [[gnu::always_inline]] int moveValue(Move move, const UnmadeMove& after, bool killer) {
         // With enclosed pieces the bounds of the replies are too wide to prove a cut-off.
-        const UnmadeMove after = unmadeMove(counters, move);
         if (killer && !WithEnclosed)
             if (const int least = leastUnmade(move, counters, after); least >= beta) return least;
         if (int bound; refutedUnmade<WithEnclosed>(move, counters, after, board, reply, -alpha, bound))
@@ -530,10 +538,10 @@ struct DepthOne {
         return v;
     }
 
-    // Returns whether the move, valued, cuts off.
-    [[gnu::always_inline]] bool cutsOff(Move move, bool killer = false) {
+    // Returns whether the move, valued, cuts off; after is what it leaves.
+    [[gnu::always_inline]] bool cutsOff(Move move, const UnmadeMove& after, bool killer = false) {
         ++self.nodes;
-        const int v = moveValue(move, killer);
+        const int v = moveValue(move, after, killer);
         first = false;
         if (v <= best) return false;
         best = v;
@@ -567,7 +575,7 @@ struct DepthOne {
         if constexpr (WithEnclosed) board = nodeMasks<true, true>(s);
         for (int k = 0; k < 2; ++k)
             if (isLegalMove(killers[k].from, killers[k].to) && !(k == 1 && killers[1] == killers[0]) &&
-                cutsOff(killers[k], true))
+                cutsOff(killers[k], unmadeMove(counters, killers[k]), true))
                 return best;
         CellMask byFlips[7];
         destinationsByFlips(s, byFlips);
@@ -576,12 +584,15 @@ struct DepthOne {
             if (byFlips[flips] != 0 && bounded(flips, true)) break;
             for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
                 const Square to = lowestSquare(m);
+                const UnmadeMove grow = unmadeMove(counters, {kNoSquare, to});
                 if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) &&
-                    !bounded(flips, true) && cutsOff({kNoSquare, to}))
+                    !bounded(flips, true) && cutsOff({kNoSquare, to}, grow))
                     return best;
                 for (CellMask r = kRingMask[to] & before.pieceMask[s]; r != 0; r &= r - 1) {
                     const Move jump{lowestSquare(r), to};
-                    if (!isKiller(jump) && !bounded(flips, false) && cutsOff(jump)) return best;
+                    if (!isKiller(jump) && !bounded(flips, false) &&
+                        cutsOff(jump, jumpInstead(grow, jump.from)))
+                        return best;
                 }
             }
         }
