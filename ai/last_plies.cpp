@@ -136,11 +136,17 @@ struct LastPly {
         return flips < 0 || ceilingBelow(flips, grow, limit, ceiling);
     }
 
-    // Returns the least a move can score, without the enclosed pieces: it cuts off uncounted
-    // when that reaches beta and the mover surely keeps a move (no lost or finished score).
+    // Returns the least a move can score: it cuts off uncounted when that reaches beta and the
+    // mover surely keeps a move (no lost or finished score). A grow seals only pieces that
+    // become the mover's; a jump frees at most its source and six of the mover's around it.
     [[gnu::always_inline]] int leastValue(int flips, bool grow) const {
-        if (WithEnclosed || game.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
-        return kPieceWeight * (margin + grow + 2 * flips) + mobility - mobilityLossBound(!grow);
+        if (game.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
+        const int high = margin + grow + 2 * flips;
+        const int lowMobility = mobility - mobilityLossBound(!grow);
+        if constexpr (!WithEnclosed) return kPieceWeight * high + lowMobility;
+        const int enclosed = enclosedBase - (grow ? 0 : 7);
+        if (enclosedLow) return kPieceWeight * high + enclosed;
+        return kPieceWeight * (high + enclosed) + lowMobility;
     }
 
     // Returns whether a move of the kind with that many flips surely reaches beta.
