@@ -591,12 +591,15 @@ struct DepthOne {
             for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
                 const Square to = lowestSquare(m);
                 const UnmadeMove grow = unmadeMove(counters, {kNoSquare, to});
-                if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) &&
-                    !bounded(flips, true) && cutsOff({kNoSquare, to}, grow))
+                // The killers were tried first: only the moves into their cells can be one.
+                const bool killerHere = killers[0].to == to || killers[1].to == to;
+                if ((before.adjacentMask[s] & kCellBit[to]) != 0 &&
+                    !(killerHere && isKiller({kNoSquare, to})) && !bounded(flips, true) &&
+                    cutsOff({kNoSquare, to}, grow))
                     return best;
                 for (CellMask r = kRingMask[to] & before.pieceMask[s]; r != 0; r &= r - 1) {
                     const Move jump{lowestSquare(r), to};
-                    if (!isKiller(jump) && !bounded(flips, false) &&
+                    if (!(killerHere && isKiller(jump)) && !bounded(flips, false) &&
                         cutsOff(jump, jumpInstead(grow, jump.from)))
                         return best;
                 }
