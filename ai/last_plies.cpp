@@ -9,6 +9,22 @@ namespace tulka::fast {
 
 namespace {
 
+// Adds one to the counts, kept in bit planes, of the cells of the mask.
+[[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
+    const CellMask carry = count[0] & cells;
+    count[0] ^= cells;
+    count[2] ^= count[1] & carry;
+    count[1] ^= carry;
+}
+
+// Takes one from the counts, kept in bit planes, of the cells of the mask.
+[[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
+    const CellMask borrow = ~count[0] & cells;
+    count[0] ^= cells;
+    count[2] ^= ~count[1] & borrow;
+    count[1] ^= borrow;
+}
+
 // Returns whether the other side keeps a move whatever move is made: seven of its pieces
 // reach two or more empty cells, and a move flips at most six and fills one cell.
 [[TULKA_CLONED]] bool otherSideKeepsAMove() {
@@ -22,6 +38,13 @@ namespace {
     return false;
 }
 
+// Adds to the counts, kept in bit planes, the cells of the mask around every cell: a
+// direction at a time.
+[[gnu::always_inline]] inline void countAround(CellMask (&count)[3], CellMask cells) {
+#pragma GCC unroll 6
+    for (int d = 0; d < 6; ++d) countUp(count, neighboursInDirection(cells, d));
+}
+
 // Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
 // the other side's pieces around every cell at once in three bit planes.
 [[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
@@ -30,14 +53,9 @@ namespace {
     // Without branches: whether a cell is reached is hard to predict.
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
         destinations |= lowestIf(m, (ringOfLowest(m) & g.pieceMask[s]) != 0);
-    CellMask ones = 0, twos = 0, fours = 0;
-    for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const CellMask around = neighboursOfLowest(m) & destinations;
-        const CellMask carry = ones & around;
-        ones ^= around;
-        fours |= twos & carry;
-        twos ^= carry;
-    }
+    CellMask count[3] = {};
+    countAround(count, g.pieceMask[s ^ 1]);
+    const auto [ones, twos, fours] = count;
     for (int k = 0; k < 7; ++k)
         byFlips[k] =
             destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
@@ -118,11 +136,17 @@ struct LastPly {
         return flips < 0 || ceilingBelow(flips, grow, limit, ceiling);
     }
 
-    // Returns the least a move can score, without the enclosed pieces: it cuts off uncounted
-    // when that reaches beta and the mover surely keeps a move (no lost or finished score).
+    // Returns the least a move can score: it cuts off uncounted when that reaches beta and the
+    // mover surely keeps a move (no lost or finished score). A grow seals only pieces that
+    // become the mover's; a jump frees at most its source and six of the mover's around it.
     [[gnu::always_inline]] int leastValue(int flips, bool grow) const {
-        if (WithEnclosed || game.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
-        return kPieceWeight * (margin + grow + 2 * flips) + mobility - mobilityLossBound(!grow);
+        if (game.moveCount[s] <= ownMovesLossBound(!grow)) return -kInfinity;
+        const int high = margin + grow + 2 * flips;
+        const int lowMobility = mobility - mobilityLossBound(!grow);
+        if constexpr (!WithEnclosed) return kPieceWeight * high + lowMobility;
+        const int enclosed = enclosedBase - (grow ? 0 : 7);
+        if (enclosedLow) return kPieceWeight * high + enclosed;
+        return kPieceWeight * (high + enclosed) + lowMobility;
     }
 
     // Returns whether a move of the kind with that many flips surely reaches beta.
@@ -287,48 +311,74 @@ struct UnmadeMove {
     CellMask ownAfter, otherAfter, emptyAfter;
 };
 
-// Returns the pieces and empty cells the move of the side to move would leave.
-[[gnu::always_inline]] inline UnmadeMove unmadeMove(Move move) {
+// The masks and counters of a node one ply above the last, read once for the bounds of all
+// its moves.
+struct UnmadeNode {
+    Side s, o;  // the side to move and the replier
+    CellMask own, other, empty, ownAdjacent, otherAdjacent;
+    int pieceMargin;  // the replier's pieces less the mover's
+    int moveMargin;   // the replier's moves less the mover's
+    int ownMoves, otherMoves;
+};
+
+// Returns the masks and counters of the position on the board for the bounds of its moves.
+[[gnu::always_inline]] inline UnmadeNode unmadeNode() {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
-    const CellMask toBit = kCellBit[move.to];
-    const CellMask flipped = kNeighbourMask[move.to] & g.pieceMask[o];
     return {s,
             o,
+            g.pieceMask[s],
+            g.pieceMask[o],
+            g.emptyMask,
+            g.adjacentMask[s],
+            g.adjacentMask[o],
+            g.pieceCount[o] - g.pieceCount[s],
+            g.moveCount[o] - g.moveCount[s],
+            g.moveCount[s],
+            g.moveCount[o]};
+}
+
+// Returns the pieces and empty cells the move of the side to move would leave.
+[[gnu::always_inline]] inline UnmadeMove unmadeMove(const UnmadeNode& node, Move move) {
+    const CellMask toBit = kCellBit[move.to];
+    const CellMask flipped = kNeighbourMask[move.to] & node.other;
+    return {node.s,
+            node.o,
             move.from != kNoSquare,
             countCells(flipped),
-            (g.pieceMask[s] | flipped | toBit) & ~kCellBit[move.from],
-            g.pieceMask[o] & ~flipped,
-            (g.emptyMask & ~toBit) | kCellBit[move.from]};
+            (node.own | flipped | toBit) & ~kCellBit[move.from],
+            node.other & ~flipped,
+            (node.empty & ~toBit) | kCellBit[move.from]};
+}
+
+// Returns the pieces and empty cells a jump from the cell leaves, from those that the grow
+// into its destination leaves.
+[[gnu::always_inline]] inline UnmadeMove jumpInstead(UnmadeMove grow, Square from) {
+    grow.jump = true;
+    grow.ownAfter &= ~kCellBit[from];
+    grow.emptyAfter |= kCellBit[from];
+    return grow;
 }
 
 // Returns the replier's enclosed pieces minus the mover's once the side to move has made
-// the move: filling the destination seals the pieces around it whose last open cell it
+// the move, from the pieces with no open neighbour (enclosed) and with one (singleOpen)
+// before it: filling the destination seals the pieces around it whose last open cell it
 // was, all of them the mover's once flipped, and itself when it has no open neighbour;
 // a jump's source, emptied, frees the enclosed pieces around it that are not next to the
 // destination, and itself.
-[[gnu::always_inline]] inline int enclosedMarginAfter(Move move) {
+[[gnu::always_inline]] inline int enclosedMarginAfter(Move move, CellMask enclosed, CellMask singleOpen) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     const Side o = s ^ 1;
-    const CellMask pieces = g.pieceMask[s] | g.pieceMask[o];
-    const CellMask open = kPlayableMask & ~pieces;
-    const CellMask toBit = kCellBit[move.to];
+    const CellMask open = kPlayableMask & ~(g.pieceMask[s] | g.pieceMask[o]);
     const CellMask around = kNeighbourMask[move.to];
-    CellMask sealed = 0;
-    for (CellMask m = around & ~open; m != 0; m &= m - 1)
-        sealed |= lowestIf(m, (neighboursOfLowest(m) & open) == toBit);
-    int own = g.enclosedCount[s] + ((around & open) == 0) + countCells(sealed);
-    int other = g.enclosedCount[o];
-    if (move.from != kNoSquare) {
-        const CellMask aroundFrom = kNeighbourMask[move.from];
-        CellMask freed = 0;
-        for (CellMask m = ((aroundFrom & ~around) | kCellBit[move.from]) & pieces; m != 0; m &= m - 1)
-            freed |= lowestIf(m, (neighboursOfLowest(m) & open) == 0);
-        own -= countCells(sealed & aroundFrom) + countCells(freed & g.pieceMask[s]);
-        other -= countCells(freed & g.pieceMask[o]);
-    }
+    const CellMask sealed = around & singleOpen;
+    const CellMask aroundFrom = kNeighbourMask[move.from];
+    const CellMask freed = ((aroundFrom & ~around) | kCellBit[move.from]) & enclosed;
+    const int own = g.enclosedCount[s] + ((around & open) == 0) + countCells(sealed) -
+                    countCells(sealed & aroundFrom) - countCells(freed & g.pieceMask[s]);
+    const int other = g.enclosedCount[o] - countCells(freed & g.pieceMask[o]);
     return other - own;
 }
 
@@ -349,18 +399,18 @@ template <bool WithEnclosed>
 // surely reaches the reply's beta by the bounds on what the move changes. least is then
 // that reply's least value, for the side that replies.
 template <bool WithEnclosed>
-[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeMove& after, Move killer,
-                                                 int replyBeta, int& least) {
-    const GameState& g = game;
+[[gnu::always_inline]] inline bool refutedUnmade(Move move, const UnmadeNode& node, const UnmadeMove& after,
+                                                 const NodeMasks& board, Move killer, int replyBeta,
+                                                 int& least) {
     const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
     // The replying side's least moves, margin and mobility once the move is made.
-    const int replierMoves = g.moveCount[o] - otherMovesLossBound(flips);
+    const int replierMoves = node.otherMoves - otherMovesLossBound(flips);
     if (replierMoves <= ownMovesLossBound(false)) return false;
-    const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
-    const int mobility = g.moveCount[o] - g.moveCount[s] - mobilityGainBound(flips, jump);
+    const int margin = node.pieceMargin - !jump - 2 * flips;
+    const int mobility = node.moveMargin - mobilityGainBound(flips, jump);
     // The enclosed pieces the move leaves are worked out exactly; a reply's grow loses none
     // of the replier's, its jump at most seven.
-    const int enclosed = WithEnclosed ? enclosedMarginAfter(move) : 0;
+    const int enclosed = WithEnclosed ? enclosedMarginAfter(move, board.enclosed, board.singleOpen) : 0;
     if ((emptyAfter & kCellBit[killer.to]) != 0) {
         const bool grow = killer.from == kNoSquare;
         const bool legal = grow ? (kNeighbourMask[killer.to] & otherAfter) != 0
@@ -376,8 +426,8 @@ template <bool WithEnclosed>
     const int need = flipsToGain(replyBeta - replyLeast<WithEnclosed>(margin, mobility, enclosed, 0, true));
     if (need > 6) return false;
     const CellMask flipping =
-        need == 0 ? kPlayableMask : g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
-    for (CellMask m = emptyAfter & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
+        need == 0 ? kPlayableMask : node.ownAdjacent | kNeighbourMask[move.to] | kRingMask[move.to];
+    for (CellMask m = emptyAfter & node.otherAdjacent & flipping; m != 0; m &= m - 1) {
         const CellMask around = neighboursOfLowest(m);
         const int replyFlips = countCells(around & ownAfter);
         if (replyFlips >= need && (around & otherAfter) != 0) {
@@ -400,16 +450,15 @@ template <bool WithEnclosed>
 // last in phase 0, bounded without making it: the replies that flip the most of their kind
 // score at most the bounds on what either move changes; -kInfinity where the bounds may
 // miss a finished game or a side left without moves.
-[[gnu::always_inline]] inline int leastUnmade(Move move, const UnmadeMove& after) {
-    const GameState& g = game;
+[[gnu::always_inline]] inline int leastUnmade(Move move, const UnmadeNode& node, const UnmadeMove& after) {
     const auto [s, o, jump, flips, ownAfter, otherAfter, emptyAfter] = after;
-    if (g.moveCount[o] <= otherMovesLossBound(flips)) return -kInfinity;
+    if (node.otherMoves <= otherMovesLossBound(flips)) return -kInfinity;
     // The replies, as in the last ply: the cells next to the replier before the move hold
     // all its grows after it, a grow bounds the jumps into its cell, and only cells next to
     // the mover after the move, within two steps of its destination if not before, flip.
-    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
-    const CellMask grows = emptyAfter & g.adjacentMask[o];
-    const CellMask jumps = emptyAfter & ~g.adjacentMask[o];
+    const CellMask flipping = node.ownAdjacent | kNeighbourMask[move.to] | kRingMask[move.to];
+    const CellMask grows = emptyAfter & node.otherAdjacent;
+    const CellMask jumps = emptyAfter & ~node.otherAdjacent;
     int growFlips = grows != 0 ? 0 : -1;
     for (CellMask m = grows & flipping; m != 0; m &= m - 1)
         growFlips = std::max(growFlips, countCells(neighboursOfLowest(m) & ownAfter));
@@ -420,11 +469,11 @@ template <bool WithEnclosed>
         jumpFlips = std::max(jumpFlips, reached * (replyFlips + 1) - 1);
     }
     const int mostFlips = std::max(growFlips, jumpFlips);
-    if (mostFlips < 0 || g.moveCount[s] <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
+    if (mostFlips < 0 || node.ownMoves <= ownMovesLossBound(jump) + otherMovesLossBound(mostFlips))
         return -kInfinity;
     // The replier's margin after the move, and the most its mobility can be.
-    const int margin = g.pieceCount[o] - g.pieceCount[s] - !jump - 2 * flips;
-    const int mobility = g.moveCount[o] - g.moveCount[s] + mobilityLossBound(jump);
+    const int margin = node.pieceMargin - !jump - 2 * flips;
+    const int mobility = node.moveMargin + mobilityLossBound(jump);
     return -std::max(replyCeiling(margin, mobility, growFlips, true),
                      replyCeiling(margin, mobility, jumpFlips, false));
 }
@@ -440,6 +489,9 @@ struct DepthOne {
     Move killers[2];
     Move reply;  // the last ply's killer, tried first to refute a move unmade
     MaskState before;
+    UnmadeNode counters;
+    // With enclosed pieces, the masks every move shares, for the whole board.
+    NodeMasks board;
     int margin;
     int best = -kInfinity;
     int unexplored = -kInfinity;  // the highest bound of a move left untried
@@ -453,6 +505,7 @@ struct DepthOne {
           killers{self.killer[plyIn][0], self.killer[plyIn][1]},
           reply(self.killer[plyIn + 1][0]),
           before(maskState()),
+          counters(unmadeNode()),
           margin(game.pieceCount[s] - game.pieceCount[s ^ 1]) {}
 
     // Returns the value of the move made on the masks, from the last ply's window (a, b).
@@ -468,15 +521,18 @@ struct DepthOne {
     // Returns the value of the move (a bound outside the window), made only when the bounds
     // without making it prove neither a cut-off nor a refutation. A killer is likely to
     // cut off, any other move to be refuted: that is tested first.
-    [[gnu::always_inline]] int moveValue(Move move, bool killer) {
+    [[gnu::always_inline]] int moveValue(Move move, const UnmadeMove& after, bool killer) {
         // With enclosed pieces the bounds of the replies are too wide to prove a cut-off.
-        const UnmadeMove after = unmadeMove(move);
         if (killer && !WithEnclosed)
-            if (const int least = leastUnmade(move, after); least >= beta) return least;
-        if (int bound; refutedUnmade<WithEnclosed>(move, after, reply, -alpha, bound)) return -bound;
+            if (const int least = leastUnmade(move, counters, after); least >= beta) return least;
+        if (int bound; refutedUnmade<WithEnclosed>(move, counters, after, board, reply, -alpha, bound))
+            return -bound;
         if (!killer && !WithEnclosed)
-            if (const int least = leastUnmade(move, after); least >= beta) return least;
-        makeMasksOnly<WithEnclosed, true>(s, move);
+            if (const int least = leastUnmade(move, counters, after); least >= beta) return least;
+        if constexpr (WithEnclosed)
+            makeMasksOnly<true, true>(board, move);
+        else
+            makeMasksOnly<false, true>(s, move);
         int v;
         if (first) {
             v = madeValue(alpha, beta);
@@ -488,10 +544,10 @@ struct DepthOne {
         return v;
     }
 
-    // Returns whether the move, valued, cuts off.
-    [[gnu::always_inline]] bool cutsOff(Move move, bool killer = false) {
+    // Returns whether the move, valued, cuts off; after is what it leaves.
+    [[gnu::always_inline]] bool cutsOff(Move move, const UnmadeMove& after, bool killer = false) {
         ++self.nodes;
-        const int v = moveValue(move, killer);
+        const int v = moveValue(move, after, killer);
         first = false;
         if (v <= best) return false;
         best = v;
@@ -522,9 +578,10 @@ struct DepthOne {
         // Near the won range, the won ceiling bounds the moves that cannot beat the best so far.
         if (const int ceiling = wonCeiling(std::min<int>(6, game.pieceCount[s ^ 1]), true); ceiling <= alpha)
             return ceiling;
+        if constexpr (WithEnclosed) board = nodeMasks<true, true>(s);
         for (int k = 0; k < 2; ++k)
             if (isLegalMove(killers[k].from, killers[k].to) && !(k == 1 && killers[1] == killers[0]) &&
-                cutsOff(killers[k], true))
+                cutsOff(killers[k], unmadeMove(counters, killers[k]), true))
                 return best;
         CellMask byFlips[7];
         destinationsByFlips(s, byFlips);
@@ -533,12 +590,18 @@ struct DepthOne {
             if (byFlips[flips] != 0 && bounded(flips, true)) break;
             for (CellMask m = byFlips[flips]; m != 0; m &= m - 1) {
                 const Square to = lowestSquare(m);
-                if ((before.adjacentMask[s] & kCellBit[to]) != 0 && !isKiller({kNoSquare, to}) &&
-                    !bounded(flips, true) && cutsOff({kNoSquare, to}))
+                const UnmadeMove grow = unmadeMove(counters, {kNoSquare, to});
+                // The killers were tried first: only the moves into their cells can be one.
+                const bool killerHere = killers[0].to == to || killers[1].to == to;
+                if ((before.adjacentMask[s] & kCellBit[to]) != 0 &&
+                    !(killerHere && isKiller({kNoSquare, to})) && !bounded(flips, true) &&
+                    cutsOff({kNoSquare, to}, grow))
                     return best;
                 for (CellMask r = kRingMask[to] & before.pieceMask[s]; r != 0; r &= r - 1) {
                     const Move jump{lowestSquare(r), to};
-                    if (!isKiller(jump) && !bounded(flips, false) && cutsOff(jump)) return best;
+                    if (!(killerHere && isKiller(jump)) && !bounded(flips, false) &&
+                        cutsOff(jump, jumpInstead(grow, jump.from)))
+                        return best;
                 }
             }
         }
@@ -546,22 +609,30 @@ struct DepthOne {
     }
 };
 
-// Adds one to the counts, kept in bit planes, of the cells of the mask.
-[[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
-    for (CellMask& plane : count) {
-        const CellMask carry = plane & cells;
-        plane ^= cells;
-        cells = carry;
-    }
+// Returns the cells whose count, kept in bit planes, is not zero.
+[[gnu::always_inline]] inline CellMask anyCounted(const CellMask (&count)[3]) {
+    return count[0] | count[1] | count[2];
 }
 
-// Takes one from the counts, kept in bit planes, of the cells of the mask.
-[[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
-    for (CellMask& plane : count) {
-        const CellMask borrow = ~plane & cells;
-        plane ^= cells;
-        cells = borrow;
+// Returns the highest of the counts, kept in bit planes, of the cells of a non-empty mask,
+// keeping in the mask only the cells that have it.
+[[gnu::always_inline]] inline int mostCounted(const CellMask (&count)[3], CellMask& cells) {
+    int most = 0;
+#pragma GCC unroll 3
+    for (int plane = 2; plane >= 0; --plane) {
+        const CellMask counted = cells & count[plane];
+        const bool any = counted != 0;
+        cells = any ? counted : cells;
+        most |= int{any} << plane;
     }
+    return most;
+}
+
+// Returns whether one of the pieces is next to one of the cells or two steps from it.
+[[gnu::always_inline]] inline bool reachesAny(CellMask pieces, CellMask cells) {
+    for (CellMask m = cells; m != 0; m &= m - 1)
+        if (((neighboursOfLowest(m) | ringOfLowest(m)) & pieces) != 0) return true;
+    return false;
 }
 
 // Returns the most a last move of the side with the pieces own, against other, raises its
@@ -593,6 +664,14 @@ struct DepthOne {
     return gain;
 }
 
+// Counts the open neighbours of every cell of the node two plies above the last, at the
+// first call.
+[[gnu::always_inline]] inline void countOpenNeighbours(TwoAboveLast& node) {
+    if (node.openReady) return;
+    countAround(node.openCount, kPlayableMask & ~(game.pieceMask[kO] | game.pieceMask[kX]));
+    node.openReady = true;
+}
+
 // Returns the side's pieces that reach at least the given number of empty cells.
 [[gnu::always_inline]] inline CellMask piecesReaching(Side side, int cells) {
     const GameState& g = game;
@@ -614,40 +693,60 @@ struct DepthOne {
     const CellMask own = (g.pieceMask[s] | flipped | toBit) & ~fromBit;
     const CellMask other = g.pieceMask[o] & ~flipped;
     const CellMask empty = (g.emptyMask & ~toBit) | fromBit;
-    // The reply: the other side's grow with the most flips, looked for where it flips
-    // something, next to the mover's pieces before the move or within two steps of its
-    // destination.
-    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
-    int replyFlips = -1;
-    CellMask replyCell = 0;
-    for (CellMask m = empty & g.adjacentMask[o] & flipping; m != 0; m &= m - 1) {
-        const CellMask around = neighboursOfLowest(m);
-        const int flips = (around & other) != 0 ? countCells(around & own) : -1;
-        if (flips > replyFlips) {
-            replyFlips = flips;
-            replyCell = m & -m;
-        }
+    // The pieces of each side around every cell once the move is made.
+    if (!node.countsReady) {
+        countAround(node.ownCount, g.pieceMask[s]);
+        countAround(node.otherCount, g.pieceMask[o]);
+        node.countsReady = true;
     }
-    if (replyFlips < 0) return kInfinity;
+    CellMask ownAround[3] = {node.ownCount[0], node.ownCount[1], node.ownCount[2]};
+    CellMask otherAround[3] = {node.otherCount[0], node.otherCount[1], node.otherCount[2]};
+    countUp(ownAround, kNeighbourMask[move.to]);
+    for (CellMask m = flipped; m != 0; m &= m - 1) {
+        countUp(ownAround, neighboursOfLowest(m));
+        countDown(otherAround, neighboursOfLowest(m));
+    }
+    countDown(ownAround, kNeighbourMask[move.from]);
+    // The reply: the other side's grow with the most flips, the lowest cell of those, looked
+    // for where it flips something, next to the mover's pieces before the move or within two
+    // steps of its destination.
+    const CellMask flipping = g.adjacentMask[s] | kNeighbourMask[move.to] | kRingMask[move.to];
+    CellMask replyCell = empty & g.adjacentMask[o] & flipping & anyCounted(otherAround);
+    if (replyCell == 0) return kInfinity;
+    const int replyFlips = mostCounted(ownAround, replyCell);
+    replyCell &= -replyCell;
     // The mover's margin after both moves, with its enclosed pieces less the other side's
     // where they count in the high term: the reply only seals the other side's.
     const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
+    int enclosedMargin = 0;
+    if (enclosedInHigh) {
+        countOpenNeighbours(node);
+        const CellMask pieces = g.pieceMask[s] | g.pieceMask[o];
+        const CellMask* open = node.openCount;
+        enclosedMargin = enclosedMarginAfter(move, pieces & ~anyCounted(node.openCount),
+                                             pieces & open[0] & ~(open[1] | open[2]));
+    }
     const int margin = g.pieceCount[s] - g.pieceCount[o] + (move.from == kNoSquare) +
-                       2 * countCells(flipped) - 1 - 2 * replyFlips -
-                       (enclosedInHigh ? enclosedMarginAfter(move) : 0);
+                       2 * countCells(flipped) - 1 - 2 * replyFlips - enclosedMargin;
     if (kPieceWeight * (margin + 1) + kLowTermMost > limit) return kInfinity;
     const Square replyTo = lowestSquare(replyCell);
     const CellMask replyFlipped = kNeighbourMask[replyTo] & own;
     const CellMask ownLast = own & ~replyFlipped;
     const CellMask otherLast = other | replyFlipped | replyCell;
     const CellMask emptyLast = empty & ~replyCell;
-    // The last ply's moves flip only next to the other side: next to its pieces before the
-    // move, or within two steps of the reply's cell.
+    countUp(otherAround, kNeighbourMask[replyTo]);
+    for (CellMask m = replyFlipped; m != 0; m &= m - 1) countUp(otherAround, neighboursOfLowest(m));
+    // The last move with the most flips: the cells around the most of the other side's
+    // pieces, the most first, until the mover reaches one of them.
     int lastFlips = 0;
-    for (CellMask m = emptyLast & (g.adjacentMask[o] | kNeighbourMask[replyTo] | kRingMask[replyTo]); m != 0;
-         m &= m - 1) {
-        const int reached = ((neighboursOfLowest(m) | ringOfLowest(m)) & ownLast) != 0;
-        lastFlips = std::max(lastFlips, reached * countCells(neighboursOfLowest(m) & otherLast));
+    for (CellMask cells = emptyLast & anyCounted(otherAround); cells != 0;) {
+        CellMask most = cells;
+        const int flips = mostCounted(otherAround, most);
+        if (reachesAny(ownLast, most)) {
+            lastFlips = flips;
+            break;
+        }
+        cells &= ~most;
     }
     // Where enclosed pieces count in the high term, the pieces a last move seals add to this.
     if (kPieceWeight * (margin + 1 + 2 * lastFlips) + kLowTermMost > limit) return kInfinity;
@@ -665,11 +764,6 @@ struct DepthOne {
     // A last move seals at most seven pieces, and a jump frees at most six more.
     if (const int loose = kPieceWeight * (margin + 2 * lastFlips + 13) + kLowTermMost; loose <= limit)
         return loose;
-    if (!node.openReady) {
-        for (CellMask m = kPlayableMask & ~(g.pieceMask[s] | g.pieceMask[o]); m != 0; m &= m - 1)
-            countUp(node.openCount, neighboursOfLowest(m));
-        node.openReady = true;
-    }
     CellMask openCount[3] = {node.openCount[0], node.openCount[1], node.openCount[2]};
     countDown(openCount, kNeighbourMask[move.to]);
     countUp(openCount, kNeighbourMask[move.from]);

@@ -22,6 +22,9 @@ struct TwoAboveLast {
     bool mobileReady = false;
     CellMask openCount[3] = {};  // the open neighbours of every cell, in bit planes
     bool openReady = false;
+    CellMask ownCount[3] = {};    // the mover's pieces around every cell, in bit planes
+    CellMask otherCount[3] = {};  // the other side's pieces around every cell, in bit planes
+    bool countsReady = false;
 };
 
 // Returns the most, for the side to move, its move can score at a node two plies above the

@@ -52,14 +52,15 @@ inline CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask p
 // history and the per-square tables stay those of the root, which the search never reads
 // below it. ForLastPly, the adjacency masks are only kept right on the cells the last ply
 // reads: the empty cells, and for the other side also its pieces, the sources of its jumps.
+// node holds the masks the moves of its side share, for the whole board or around the source.
 template <bool WithEnclosed, bool ForLastPly = false>
-[[gnu::always_inline]] inline void makeMasksOnly(Side s, Move move) {
+[[gnu::always_inline]] inline void makeMasksOnly(NodeMasks node, Move move) {
     GameState& g = game;
     if (move.to == kPassSquare) return;
+    const Side s = node.side;
     const Side o = s ^ 1;
     // Without enclosed pieces a jump reads the cells next to its source alone only where they
     // are empty and not next to the move's other pieces, found after the destination's part.
-    NodeMasks node = nodeMasks<WithEnclosed, false>(s, WithEnclosed ? move.from : kNoSquare);
     const DestinationCounts dest = destinationCounts<WithEnclosed>(node, move.to);
     if (!WithEnclosed && move.from != kNoSquare) {
         const CellMask fromBit = kCellBit[move.from];
@@ -94,6 +95,14 @@ template <bool WithEnclosed, bool ForLastPly = false>
     g.moveCount[o] = after.otherMoves;
     g.enclosedCount[s] = after.ownEnclosed;
     g.enclosedCount[o] = after.otherEnclosed;
+}
+
+// Writes the same from the masks worked out around the move's source alone.
+template <bool WithEnclosed, bool ForLastPly = false>
+[[gnu::always_inline]] inline void makeMasksOnly(Side s, Move move) {
+    if (move.to == kPassSquare) return;
+    const Square from = WithEnclosed ? move.from : kNoSquare;
+    makeMasksOnly<WithEnclosed, ForLastPly>(nodeMasks<WithEnclosed, false>(s, from), move);
 }
 
 // Makes the current move of the side to move on the masks and counters alone.

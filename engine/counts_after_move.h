@@ -5,6 +5,7 @@
 // over a mask's cells set bits without branches: which cells qualify is hard to predict.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/board.h"
@@ -46,6 +47,64 @@ struct DestinationCounts {
     int ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed;
 };
 
+// A step of every cell of from to its neighbour in one direction: the neighbour's bit number
+// is the cell's plus delta.
+struct NeighbourStep {
+    int delta;
+    CellMask from;
+};
+
+// Rows differ in length, so a direction that changes rows takes one step per delta.
+inline constexpr int kStepsPerDirection = 4;
+
+// Returns the steps of each of the six directions, the unused ones moving nothing.
+inline constexpr std::array<std::array<NeighbourStep, kStepsPerDirection>, 6> kNeighbourSteps = [] {
+    std::array<std::array<NeighbourStep, kStepsPerDirection>, 6> steps{};
+    std::array<int, kBoardCells> cellOf{};
+    for (int cell = 0; cell < kPlayableCells; ++cell) cellOf[kCellSquare[cell]] = cell;
+    for (int d = 0; d < 6; ++d) {
+        int used = 0;
+        for (int cell = 0; cell < kPlayableCells; ++cell) {
+            const int next = kCellSquare[cell] + kNeighbourOffsets[d];
+            if (!isPlayable(next)) continue;
+            const int delta = cellOf[next] - cell;
+            int k = 0;
+            while (k < used && steps[d][k].delta != delta) ++k;
+            if (k == used) steps[d][used++].delta = delta;
+            steps[d][k].from |= CellMask{1} << cell;
+        }
+    }
+    return steps;
+}();
+
+// Returns the cells next to a cell of the mask in the direction d.
+[[gnu::always_inline]] inline CellMask neighboursInDirection(CellMask cells, int d) {
+    CellMask next = 0;
+#pragma GCC unroll 4
+    for (const NeighbourStep& step : kNeighbourSteps[d]) {
+        const CellMask moved = cells & step.from;
+        next |= step.delta >= 0 ? moved << step.delta : moved >> -step.delta;
+    }
+    return next;
+}
+
+// The cells next to at least one cell of a mask, and next to at least two.
+struct CellsNextTo {
+    CellMask once, twice;
+};
+
+// Returns the cells next to at least one cell of the mask, and next to at least two.
+[[gnu::always_inline]] inline CellsNextTo cellsNextTo(CellMask cells) {
+    CellsNextTo next{0, 0};
+#pragma GCC unroll 6
+    for (int d = 0; d < 6; ++d) {
+        const CellMask step = neighboursInDirection(cells, d);
+        next.twice |= next.once & step;
+        next.once |= step;
+    }
+    return next;
+}
+
 // Returns the masks every move of the side shares; the masks that only jumps read are
 // filled in for the whole board (Board) or only around the one source square of a jump.
 template <bool WithEnclosed, bool Board>
@@ -65,24 +124,12 @@ template <bool WithEnclosed, bool Board>
     node.singleOpen = 0;
     node.wholeBoard = Board;
     if constexpr (Board) {
-        CellMask twice = 0;
-        CellMask once = 0;
-        for (CellMask m = node.own; m != 0; m &= m - 1) {
-            const CellMask around = kNeighbourMask[lowestSquare(m)];
-            twice |= once & around;
-            once |= around;
-        }
-        node.soleOwnNeighbour = once & ~twice;
+        const CellsNextTo nextToOwn = cellsNextTo(node.own);
+        node.soleOwnNeighbour = nextToOwn.once & ~nextToOwn.twice;
         if constexpr (WithEnclosed) {
-            CellMask touchesOpen = 0;
-            CellMask touchesTwice = 0;
-            for (CellMask m = kPlayableMask & ~pieces; m != 0; m &= m - 1) {
-                const CellMask around = kNeighbourMask[lowestSquare(m)];
-                touchesTwice |= touchesOpen & around;
-                touchesOpen |= around;
-            }
-            node.enclosed = pieces & ~touchesOpen;
-            node.singleOpen = pieces & touchesOpen & ~touchesTwice;
+            const CellsNextTo nextToOpen = cellsNextTo(kPlayableMask & ~pieces);
+            node.enclosed = pieces & ~nextToOpen.once;
+            node.singleOpen = pieces & nextToOpen.once & ~nextToOpen.twice;
         }
     } else {
         const CellMask fromBit = kCellBit[from];

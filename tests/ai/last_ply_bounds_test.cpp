@@ -7,6 +7,7 @@
 
 #include "ai/last_plies.h"
 #include "ai/last_ply_bounds.h"
+#include "ai/search_state.h"
 #include "support/random_positions.h"
 
 namespace tulka::testing {
@@ -100,6 +101,53 @@ TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
         }
     }
     EXPECT_GT(bounded, 500);
+}
+
+struct WindowCase {
+    const char* what;
+    int below, above;  // the window (exact - below, exact + above)
+};
+
+// The last ply's node, bounding and counting its moves unmade, returns the exact value
+// inside its window and a true bound on the side it fails, with and without a killer that
+// cuts off first.
+TEST(LastPlyBoundsTest, TheLastPlyFailsSoftOnTheRightSideOfTheExactValue) {
+    const WindowCase windows[] = {
+        {"the exact value inside", 1, 1},
+        {"failing high by a piece", -300, 600},
+        {"failing high by many pieces", -3000, 4000},
+        {"failing low by a piece", 600, -300},
+        {"failing low by many pieces", 4000, -3000},
+    };
+    constexpr int kPly = 1;
+    int checked = 0;
+    for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+        setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
+        game.phaseFlag = seed % 4 < 2;
+        game.variantFlag = seed % 2;
+        const std::vector<Move> moves = boardMoves(game.sideToMove);
+        if (moves.empty()) continue;
+        const int exact = exactValue(0);
+        for (const Move killer : {Move{kNoSquare, kNoSquare}, moves.front(), moves.back()}) {
+            for (const WindowCase& w : windows) {
+                const int alpha = exact - w.below;
+                const int beta = exact + w.above;
+                fast::self.killer[kPly][0] = killer;
+                const int v = game.phaseFlag ? fast::lastPlyNodeWithEnclosed(alpha, beta, kPly)
+                                             : fast::lastPlyNodeWithoutEnclosed(alpha, beta, kPly);
+                SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << w.what << " killer "
+                                                  << int(killer.from) << "-" << int(killer.to));
+                if (v >= beta)
+                    EXPECT_LE(v, exact);
+                else if (v <= alpha)
+                    EXPECT_GE(v, exact);
+                else
+                    EXPECT_EQ(v, exact);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
+#include <vector>
 
 #include "engine/counts_after_move.h"
 #include "engine/trial_move.h"
@@ -93,6 +94,35 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
                 ASSERT_TRUE(recordEqualsApartFromMoves(before, slot, slot));
             }
         }
+    }
+}
+
+// The cells next to a mask, found by shifting it in each direction, are those the
+// neighbour table gives, for single cells at every edge and for crowded and sparse masks.
+TEST(TrialMoveTest, CellsNextToAMaskMatchTheNeighbourTable) {
+    std::vector<CellMask> masks = {0, kPlayableMask};
+    for (int cell = 0; cell < kPlayableCells; ++cell) masks.push_back(CellMask{1} << cell);
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const CellMask bits = state ^ (state >> 29);
+        masks.push_back(bits & kPlayableMask & (i % 2 == 0 ? bits >> 7 : ~(bits >> 11)));
+    }
+    for (const CellMask mask : masks) {
+        int count[kPlayableCells] = {};
+        for (int cell = 0; cell < kPlayableCells; ++cell)
+            if ((mask >> cell) & 1)
+                for (int next = 0; next < kPlayableCells; ++next)
+                    count[next] += (kNeighbourMask[kCellSquare[cell]] >> next) & 1;
+        CellMask once = 0;
+        CellMask twice = 0;
+        for (int cell = 0; cell < kPlayableCells; ++cell) {
+            once |= CellMask{count[cell] >= 1} << cell;
+            twice |= CellMask{count[cell] >= 2} << cell;
+        }
+        const CellsNextTo next = cellsNextTo(mask);
+        EXPECT_EQ(next.once, once) << std::hex << "mask " << mask;
+        EXPECT_EQ(next.twice, twice) << std::hex << "mask " << mask;
     }
 }
 
