@@ -28,7 +28,7 @@ constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
 
 }  // namespace
 
-FlipPlanes flipPlanes() {
+[[TULKA_CLONED]] FlipPlanes flipPlanes() {
     const GameState& g = game;
     const Side s = g.sideToMove;
     FlipPlanes p{g.emptyMask, 0, 0, 0};
@@ -42,7 +42,7 @@ FlipPlanes flipPlanes() {
     return p;
 }
 
-Move highestRankedMove(const FlipPlanes& planes, Move tried) {
+[[TULKA_CLONED]] Move highestRankedMove(const FlipPlanes& planes, Move tried) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     Move best{kNoSquare, kNoSquare};
