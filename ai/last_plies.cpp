@@ -1,5 +1,6 @@
 #include "ai/last_plies.h"
 
+#include "ai/cell_counts.h"
 #include "ai/last_ply_bounds.h"
 #include "ai/move_ordering.h"
 #include "ai/trial_move.h"
@@ -8,22 +9,6 @@
 namespace tulka::fast {
 
 namespace {
-
-// Adds one to the counts, kept in bit planes, of the cells of the mask.
-[[gnu::always_inline]] inline void countUp(CellMask (&count)[3], CellMask cells) {
-    const CellMask carry = count[0] & cells;
-    count[0] ^= cells;
-    count[2] ^= count[1] & carry;
-    count[1] ^= carry;
-}
-
-// Takes one from the counts, kept in bit planes, of the cells of the mask.
-[[gnu::always_inline]] inline void countDown(CellMask (&count)[3], CellMask cells) {
-    const CellMask borrow = ~count[0] & cells;
-    count[0] ^= cells;
-    count[2] ^= ~count[1] & borrow;
-    count[1] ^= borrow;
-}
 
 // Returns whether the other side keeps a move whatever move is made: seven of its pieces
 // reach two or more empty cells, and a move flips at most six and fills one cell.
@@ -38,27 +23,16 @@ namespace {
     return false;
 }
 
-// Adds to the counts, kept in bit planes, the cells of the mask around every cell: a
-// direction at a time.
-[[gnu::always_inline]] inline void countAround(CellMask (&count)[3], CellMask cells) {
-#pragma GCC unroll 6
-    for (int d = 0; d < 6; ++d) countUp(count, neighboursInDirection(cells, d));
-}
-
-// Fills byFlips[k] with the destinations of the side's moves that flip k pieces, counting
-// the other side's pieces around every cell at once in three bit planes.
+// Fills byFlips[k] with the destinations of the side's moves that flip k pieces, from the
+// flips counted for every cell at once.
 [[gnu::always_inline]] inline void destinationsByFlips(Side s, CellMask (&byFlips)[7]) {
     const GameState& g = game;
     CellMask destinations = g.emptyMask & g.adjacentMask[s];
     // Without branches: whether a cell is reached is hard to predict.
     for (CellMask m = g.emptyMask & ~g.adjacentMask[s]; m != 0; m &= m - 1)
         destinations |= lowestIf(m, (ringOfLowest(m) & g.pieceMask[s]) != 0);
-    CellMask count[3] = {};
-    countAround(count, g.pieceMask[s ^ 1]);
-    const auto [ones, twos, fours] = count;
-    for (int k = 0; k < 7; ++k)
-        byFlips[k] =
-            destinations & (k & 1 ? ones : ~ones) & (k & 2 ? twos : ~twos) & (k & 4 ? fours : ~fours);
+    const FlipPlanes planes = flipPlanes();
+    for (int k = 0; k <= kMostFlips; ++k) byFlips[k] = destinations & cellsFlipping(planes, k);
 }
 
 // Returns the static value, for its mover, of a move counted at the last ply.

@@ -28,20 +28,6 @@ constexpr std::uint32_t kHistoryRankMost = (1u << kFlipsRankShift) - 1;
 
 }  // namespace
 
-[[TULKA_CLONED]] FlipPlanes flipPlanes() {
-    const GameState& g = game;
-    const Side s = g.sideToMove;
-    FlipPlanes p{g.emptyMask, 0, 0, 0};
-    for (CellMask m = g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
-        const CellMask around = neighboursOfLowest(m) & p.empty;
-        const CellMask carry = p.ones & around;
-        p.ones ^= around;
-        p.fours |= p.twos & carry;
-        p.twos ^= carry;
-    }
-    return p;
-}
-
 [[TULKA_CLONED]] Move highestRankedMove(const FlipPlanes& planes, Move tried) {
     const GameState& g = game;
     const Side s = g.sideToMove;

@@ -2,6 +2,7 @@
 // cut off; the last two plies also try the killers of their ply first.
 #pragma once
 
+#include "ai/cell_counts.h"
 #include "ai/search_state.h"
 #include "engine/board.h"
 #include "engine/moves.h"
@@ -50,8 +51,8 @@ inline void noteCutoff(Move move, int ply) {
 // are tried in: the table's move, then by flips, most first, and by history.
 int orderMoves(OrderedMove* list, Move tableMove);
 
-// The empty cells, with the other side's pieces around each counted in three bit planes:
-// the flips of a move into the cell.
+// The empty cells, and the other side's pieces around every cell counted in three bit
+// planes: around an empty cell, the flips of a move into it.
 struct FlipPlanes {
     CellMask empty, ones, twos, fours;
 };
@@ -59,8 +60,14 @@ struct FlipPlanes {
 // The most pieces a move flips.
 inline constexpr int kMostFlips = 6;
 
-// Returns the empty cells and the flips of a move of the side to move into each.
-FlipPlanes flipPlanes();
+// Returns the empty cells and the flips of a move of the side to move into each: the other
+// side's pieces around every cell, counted a direction at a time.
+[[gnu::always_inline]] inline FlipPlanes flipPlanes() {
+    const GameState& g = game;
+    CellMask count[3] = {};
+    countAround(count, g.pieceMask[g.sideToMove ^ 1]);
+    return {g.emptyMask, count[0], count[1], count[2]};
+}
 
 // Returns the empty cells where a move flips exactly k pieces.
 inline CellMask cellsFlipping(const FlipPlanes& p, int k) {
