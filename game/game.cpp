@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "display/display.h"
 #include "display/display_guide.h"
-#include "game/editor.h"
+#include "editor/editor.h"
 #include "game/history.h"
 #include "game/input.h"
 #include "display/layout.h"

@@ -13,7 +13,7 @@
 #include "engine/moves.h"
 #include "savegame/scanner.h"
 #include "support/full_scan.h"
-#include "game/editor.h"
+#include "editor/editor.h"
 
 namespace tulka::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/move_text.h"
 #include "engine/moves.h"
 #include "support/position_setup.h"
-#include "game/editor.h"
+#include "editor/editor.h"
 #include "console/memory_console.h"
 
 namespace tulka::testing {

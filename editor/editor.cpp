@@ -1,4 +1,4 @@
-#include "game/editor.h"
+#include "editor/editor.h"
 
 #include "engine/blocking.h"
 #include "engine/moves.h"
