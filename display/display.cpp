@@ -8,6 +8,7 @@
 #include "engine/pieces.h"
 #include "console/console.h"
 #include "display/layout.h"
+#include "display/screen_state.h"
 #include "display/version.h"
 
 namespace tulka {
@@ -49,8 +50,8 @@ constexpr int cellRowOf(Square square) { return (square - kFirstSquare) / 10 + k
 }  // namespace
 
 void locateCell(Square square) {
-    game.cellColumn = static_cast<std::uint8_t>(cellColumnOf(square));
-    game.cellRow = static_cast<std::uint8_t>(cellRowOf(square));
+    screenState.cellColumn = static_cast<std::uint8_t>(cellColumnOf(square));
+    screenState.cellRow = static_cast<std::uint8_t>(cellRowOf(square));
 }
 
 Square squareAt(int column, int row) {
@@ -62,15 +63,15 @@ Square squareAt(int column, int row) {
 }
 
 void drawBrackets(bool on) {
-    moveCursor(game.cellColumn - 1, game.cellRow);
+    moveCursor(screenState.cellColumn - 1, screenState.cellRow);
     putChar(on ? '(' : ' ');
-    moveCursor(game.cellColumn + 1, game.cellRow);
+    moveCursor(screenState.cellColumn + 1, screenState.cellRow);
     putChar(on ? ')' : ' ');
-    moveCursor(game.cellColumn, game.cellRow);
+    moveCursor(screenState.cellColumn, screenState.cellRow);
 }
 
 void drawCell(CellValue value) {
-    moveCursor(game.cellColumn, game.cellRow);
+    moveCursor(screenState.cellColumn, screenState.cellRow);
     const Glyph& glyph = kGlyphs[value & 7];
     if (glyph.colour) setTextColour(glyph.colour);
     putChar(glyph.character);
@@ -108,7 +109,6 @@ void errorBeep() {
 }
 
 void flashMove() {
-    if (!game.flashMoves) return;
     for (int step = 1; step <= kFlashSteps; ++step) {
         const bool on = step % 2 == 1;
         if (game.currentTo == kPassSquare) {

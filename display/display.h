@@ -33,7 +33,7 @@ void drawScreen();
 // Sounds the rejection tone.
 void errorBeep();
 
-// Blinks the squares of currentFrom/currentTo when flashMoves is set.
+// Blinks the squares of currentFrom/currentTo.
 void flashMove();
 
 // Redraws the status panel: turn, counters, move number, last move and result.

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/screen_state.h"
 #include "engine/moves.h"
 
 namespace tulka {
@@ -40,22 +41,22 @@ void putField(int column, int row, int width, const char* text, std::uint8_t col
 
 }  // namespace
 
-void drawSettings() {
+void drawSettings(const Settings& settings) {
     const GameState& g = game;
     Line lines[kSettingsRows] = {};
     for (Side side : {kO, kX}) {
-        if (g.computerLevel[side] != 0 && !gameFinished())  // no computer plays on after the end
+        if (settings.computerLevel[side] != 0 && !gameFinished())  // no computer plays on after the end
             std::snprintf(lines[side], sizeof(Line), "%c: computer, level %d", sideLetter(side),
-                          g.computerLevel[side]);
+                          settings.computerLevel[side]);
         else
             std::snprintf(lines[side], sizeof(Line), "%c: you", sideLetter(side));
     }
     Line* setting = lines + kFirstSettingRow - 1;
-    std::snprintf(setting[0], sizeof(Line), "Space hands level %d", g.selectedLevel);
-    std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
-    std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
-    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", g.beepMillis,
-                  g.bellAfterMoves ? "" : ", bell off");
+    std::snprintf(setting[0], sizeof(Line), "Space hands level %d", settings.selectedLevel);
+    std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", settings.selectedVariant);
+    std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(settings.flashMoves));
+    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", settings.beepMillis,
+                  settings.bellAfterMoves ? "" : ", bell off");
     std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
     for (int row = kFirstSettingRow; row < kHintRow; ++row)
@@ -72,10 +73,10 @@ void drawSettings() {
 
 void showNotice(const char* text) { std::snprintf(notice, kNoticeWidth + 1, "%s", text); }
 
-void clearNotice() {
-    if (notice[0] == '\0') return;
+bool clearNotice() {
+    if (notice[0] == '\0') return false;
     notice[0] = '\0';
-    drawSettings();  // at once: a prompt or a think may come before the block is drawn again
+    return true;
 }
 
 void drawOutcome() {
@@ -95,14 +96,14 @@ void drawOutcome() {
     }
     putField(kSettingsColumn, kOutcomeRow, kSettingsWidth, outcome, colour);
 
-    if (atMoveLimit() != (g.moveLimitShown != 0)) {
+    if (atMoveLimit() != (screenState.moveLimitShown != 0)) {
         if (atMoveLimit()) {
             showMoveLimit();
         } else {
             moveCursor(1, kMessageRow);  // the limit no longer holds
             clearToLineEnd();
         }
-        g.moveLimitShown = atMoveLimit();
+        screenState.moveLimitShown = atMoveLimit();
     }
 }
 
@@ -117,12 +118,12 @@ void drawThinkingLine(int depth, std::uint64_t seconds) {
     std::snprintf(text, sizeof text, "Thinking: depth %d, %llu s", depth,
                   static_cast<unsigned long long>(seconds));
     putField(kSettingsColumn, kThinkingRow, kSettingsWidth, text);
-    game.thinkingLineShown = 1;
+    screenState.thinkingLineShown = 1;
 }
 
 void clearThinkingLine() {
-    if (!game.thinkingLineShown) return;
-    game.thinkingLineShown = 0;
+    if (!screenState.thinkingLineShown) return;
+    screenState.thinkingLineShown = 0;
     putField(kSettingsColumn, kThinkingRow, kSettingsWidth, "");
 }
 

@@ -5,19 +5,21 @@
 
 #include <cstdint>
 
+#include "display/settings.h"
 #include "engine/game_state.h"
 
 namespace tulka {
 
 // Redraws the settings and state block at the right of the status panel.
-void drawSettings();
+void drawSettings(const Settings& settings);
 
 // Shows a short text in the block's last row until clearNotice: a hint, a save done,
 // the reason of a FILE ERROR. A text too long for the block reaches further left.
 void showNotice(const char* text);
 
-// Takes the notice away, giving the row back to the block.
-void clearNotice();
+// Takes the notice away, giving the row back to the block; returns whether one was
+// shown, so that the block is drawn again at once (a prompt or a think may come first).
+bool clearNotice();
 
 // Redraws the score by pieces beside the result, or the notice of a pass, or blanks
 // them; shows the move limit on the message row when the game has just reached it.

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "display/key_help.h"
 #include "display/layout.h"
+#include "display/screen_state.h"
 
 namespace tulka {
 
@@ -76,8 +77,8 @@ void drawLegend() {
 }  // namespace
 
 void toggleLegend() {
-    game.legendShown ^= 1;
-    if (game.legendShown)
+    screenState.legendShown ^= 1;
+    if (screenState.legendShown)
         drawLegend();
     else
         clearLegend();

@@ -1,5 +1,5 @@
-// The one game record: board, counters, history, search tables, settings and what
-// the screen shows; and beside it the record of the computer's think.
+// The engine's record: board, counters, current move and history, with the search
+// tables; and beside it the record of the computer's think.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,6 @@ inline constexpr std::uint16_t kMaxGameMoves = 999;
 inline constexpr std::uint16_t kMaxSearchPlies = 9;
 inline constexpr int kHistorySlots = 1024;
 static_assert(kMaxGameMoves + kMaxSearchPlies + 1 <= kHistorySlots);
-
-inline constexpr int kTextBufferSize = 256;
 
 // A move as the record holds it in currentFrom/currentTo and in each history slot:
 // from is kNoSquare for a grow or a pass, to is kPassSquare for a pass.
@@ -85,34 +83,10 @@ struct GameState {
     std::uint64_t searchNodes = 0;  // trial moves of the think under way or the last, over all threads
     Score thinkScore = 0;           // the last iteration's score, for the side to move
 
-    // Computer settings.
-    std::uint8_t computerLevel[2] = {0, 0};
+    // The evaluation variant the computer plays each side with, and whether a think
+    // shows its analysis line.
     std::uint8_t computerVariant[2] = {0, 0};
-    std::uint8_t selectedLevel = 1;
-    std::uint8_t selectedVariant = 0;
     std::uint8_t showAnalysis = 0;
-    std::uint16_t beepMillis = 1;
-    std::uint8_t bellAfterMoves = 1;  // the tone after a computer move rings (--no-bell clears it)
-
-    // Display and input.
-    std::uint8_t cellColumn = 0;
-    std::uint8_t cellRow = 0;
-    Square cursorSquare = kCentreSquare;
-    std::uint8_t flashMoves = 1;
-
-    // What the free space of the screen shows (display/display_guide.h, display/legend.h).
-    std::uint8_t legendShown = 0;
-    std::uint8_t moveLimitShown = 0;
-    std::uint8_t thinkingLineShown = 0;
-    Square hintFrom = kNoSquare;       // the hinted move's marks; hintTo is kNoSquare while none show
-    Square hintTo = kNoSquare;
-
-    // Moves were made since the game was last saved or loaded: the exit keeps it.
-    std::uint8_t unsavedMoves = 0;
-
-    // Line entry.
-    char textBuffer[kTextBufferSize] = {};
-    std::uint16_t textLength = 0;
 };
 
 // The game record, statically allocated: the game's own, and in each helper thread of

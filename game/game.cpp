@@ -9,6 +9,9 @@
 #include "editor/editor.h"
 #include "game/history.h"
 #include "game/input.h"
+#include "game/settings.h"
+#include "savegame/save_state.h"
+#include "display/screen_state.h"
 #include "display/layout.h"
 
 namespace tulka {
@@ -17,10 +20,10 @@ namespace {
 
 // Makes the entered or chosen move and ends the recorded line after it.
 void makeNewMove() {
-    flashMove();
+    if (settings.flashMoves) flashMove();
     game.displayUpdates = 1;
     playNewMove();
-    game.unsavedMoves = 1;
+    saveState.unsavedMoves = 1;
 }
 
 }  // namespace
@@ -33,14 +36,16 @@ void mainLoop() {
         switch (readMoveOrCommand()) {
         case kKeyEnter: makeNewMove(); break;
         case kKeyEsc: return;
-        case kKeyIns: insertAt(game.cursorSquare); break;
-        case kKeyDel: deleteAt(game.cursorSquare); break;
+        case kKeyIns: insertAt(screenState.cursorSquare); break;
+        case kKeyDel: deleteAt(screenState.cursorSquare); break;
         case kKeyCtrlLeft: stepBack(); break;
         case kKeyCtrlRight: stepForward(); break;
         case kKeyCtrlPgDn: forwardToEnd(); break;
         case kKeyCtrlPgUp: backToStart(); break;
         case kKeyF2: saveGame(); break;
-        case kKeyF3: loadGame(); break;
+        case kKeyF3:
+            if (loadGame()) handBothSidesToUser();
+            break;
         default: break;
         }
     }
@@ -50,7 +55,7 @@ void runGame(const char* savedGame) {
     game.displayUpdates = 0;
     newGame();
     drawScreen();
-    if (savedGame != nullptr) loadGameFile(savedGame);
+    if (savedGame != nullptr && loadGameFile(savedGame)) handBothSidesToUser();
     mainLoop();
     clearGuide();
     moveCursor(1, kExitRow);

@@ -6,6 +6,8 @@
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "display/display.h"
+#include "display/screen_state.h"
+#include "game/settings.h"
 #include "display/display_guide.h"
 
 namespace tulka {
@@ -16,18 +18,18 @@ namespace {
 void markSquare(Square square, bool on) {
     locateCell(square);
     setTextColour(kYellow);
-    moveCursor(game.cellColumn - 1, game.cellRow);
+    moveCursor(screenState.cellColumn - 1, screenState.cellRow);
     putChar(on ? '[' : ' ');
-    moveCursor(game.cellColumn + 1, game.cellRow);
+    moveCursor(screenState.cellColumn + 1, screenState.cellRow);
     putChar(on ? ']' : ' ');
     setTextColour(kLightGrey);
 }
 
 // Draws or erases the marks of the hinted move: a jump's source too.
 void markHint(bool on) {
-    if (game.hintTo == kNoSquare) return;
-    if (game.hintFrom != kNoSquare) markSquare(game.hintFrom, on);
-    markSquare(game.hintTo, on);
+    if (screenState.hintTo == kNoSquare) return;
+    if (screenState.hintFrom != kNoSquare) markSquare(screenState.hintFrom, on);
+    markSquare(screenState.hintTo, on);
 }
 
 }  // namespace
@@ -41,8 +43,8 @@ void showHint() {
     const Square selectedFrom = g.currentFrom;
     const Square selectedTo = g.currentTo;
     const std::uint8_t variant = g.computerVariant[g.sideToMove];
-    g.computerVariant[g.sideToMove] = g.selectedVariant;  // the think's variant, as Space would hand it
-    think(g.selectedLevel);
+    g.computerVariant[g.sideToMove] = settings.selectedVariant;  // the think's variant, as Space would hand it
+    think(settings.selectedLevel);
     g.computerVariant[g.sideToMove] = variant;
     clearThinkingLine();
     const Square from = g.currentFrom;
@@ -53,8 +55,8 @@ void showHint() {
         readKeyValue();
         return;
     }
-    game.hintFrom = from;
-    game.hintTo = to;
+    screenState.hintFrom = from;
+    screenState.hintTo = to;
     char text[16];
     if (from != kNoSquare)
         std::snprintf(text, sizeof text, "Hint: %.2s-%.2s", squareName(from).data(), squareName(to).data());
@@ -67,8 +69,8 @@ void drawHintMarks() { markHint(true); }
 
 void clearHint() {
     markHint(false);
-    game.hintFrom = game.hintTo = kNoSquare;
-    clearNotice();
+    screenState.hintFrom = screenState.hintTo = kNoSquare;
+    if (clearNotice()) drawSettings(settings);
 }
 
 }  // namespace tulka

@@ -2,16 +2,12 @@
 
 #include "engine/moves.h"
 #include "display/display.h"
+#include "game/settings.h"
 
 namespace tulka {
 
 namespace {
 
-// Gives both sides to the user, as every history command does, whether or not it moved.
-void handBothSidesToUser() {
-    game.computerLevel[kO] = 0;
-    game.computerLevel[kX] = 0;
-}
 
 // Returns whether the recorded move at moveNumber was made again. A slot whose move
 // is not legal here ends the recorded line, so a damaged line cannot upset the counters.
@@ -26,7 +22,7 @@ bool replayRecordedMove(bool flash) {
     }
     g.currentFrom = from;
     g.currentTo = to;
-    if (flash) flashMove();
+    if (flash && settings.flashMoves) flashMove();
     playMove();
     return true;
 }
@@ -61,6 +57,11 @@ void backToStart() {
     game.displayUpdates = 1;
     while (game.moveNumber != 0) takeBackMove();
     handBothSidesToUser();
+}
+
+void handBothSidesToUser() {
+    settings.computerLevel[kO] = 0;
+    settings.computerLevel[kX] = 0;
 }
 
 }  // namespace tulka

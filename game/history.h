@@ -15,4 +15,7 @@ void forwardToEnd();
 // Takes back every move of the game.
 void backToStart();
 
+// Gives both sides to the user, as every history command and a load do.
+void handBothSidesToUser();
+
 }  // namespace tulka

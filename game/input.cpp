@@ -5,6 +5,8 @@
 #include "engine/moves.h"
 #include "console/console.h"
 #include "display/display.h"
+#include "display/screen_state.h"
+#include "game/settings.h"
 #include "display/display_guide.h"
 #include "display/layout.h"
 #include "display/legend.h"
@@ -30,8 +32,8 @@ KeyValue readUserKey() {
         printSquareName(g.currentFrom);
     }
     moveCursor(kToNameColumn, kSelectionRow);
-    printSquareName(g.cursorSquare);
-    locateCell(g.cursorSquare);
+    printSquareName(screenState.cursorSquare);
+    locateCell(screenState.cursorSquare);
     drawBrackets(true);
     const KeyValue key = readKeyValue();
     if (g.currentFrom != kNoSquare) {
@@ -40,7 +42,7 @@ KeyValue readUserKey() {
     }
     moveCursor(kFromNameColumn, kSelectionRow);
     for (int i = 0; i < kSelectionWidth; ++i) putChar(' ');
-    locateCell(g.cursorSquare);
+    locateCell(screenState.cursorSquare);
     drawBrackets(false);
     return key;
 }
@@ -48,7 +50,7 @@ KeyValue readUserKey() {
 // Returns whether Enter completed a move; otherwise selects, cancels or beeps.
 bool enterAtCursor() {
     GameState& g = game;
-    const Square cursor = g.cursorSquare;
+    const Square cursor = screenState.cursorSquare;
     if (g.currentFrom == kNoSquare) {
         if (g.board[cursor] == pieceOf(g.sideToMove))
             g.currentFrom = cursor;
@@ -84,25 +86,25 @@ void handSideToComputer() {
         if (atMoveLimit())
             showMoveLimit();
         else
-            g.computerLevel[g.sideToMove] = g.selectedLevel;
+            settings.computerLevel[g.sideToMove] = settings.selectedLevel;
     }
-    g.computerVariant[g.sideToMove] = g.selectedVariant;
+    g.computerVariant[g.sideToMove] = settings.selectedVariant;
 }
 
 // Returns whether the computer found its move; a waiting key hands the side back instead.
 bool computerTurn() {
     GameState& g = game;
-    think(g.computerLevel[g.sideToMove]);
+    think(settings.computerLevel[g.sideToMove]);
     clearThinkingLine();
     if (!keyWaiting()) {
-        if (g.bellAfterMoves) toneOn(kComputerToneHertz);
-        delayMillis(g.beepMillis);  // the same pace with the bell off
+        if (settings.bellAfterMoves) toneOn(kComputerToneHertz);
+        delayMillis(settings.beepMillis);  // the same pace with the bell off
         toneOff();
         return true;
     }
     readKeyValue();
     g.currentFrom = kNoSquare;
-    g.computerLevel[g.sideToMove] = 0;
+    settings.computerLevel[g.sideToMove] = 0;
     return false;
 }
 
@@ -111,16 +113,16 @@ bool computerTurn() {
 KeyValue readMoveOrCommand() {
     GameState& g = game;
     g.currentFrom = kNoSquare;
-    if (g.moveNumber >= kComputerMoveLimit || atMoveLimit()) g.computerLevel[g.sideToMove] = 0;
-    if (isGameOver()) g.computerLevel[g.sideToMove] = 0;
+    if (g.moveNumber >= kComputerMoveLimit || atMoveLimit()) settings.computerLevel[g.sideToMove] = 0;
+    if (isGameOver()) settings.computerLevel[g.sideToMove] = 0;
     if (mustPass() && !atMoveLimit()) {
         g.currentTo = kPassSquare;
         return kKeyEnter;
     }
     for (;;) {
-        drawSettings();
+        drawSettings(settings);
         KeyValue key = kKeyNone;
-        if (g.computerLevel[g.sideToMove] != 0) {
+        if (settings.computerLevel[g.sideToMove] != 0) {
             if (computerTurn()) return kKeyEnter;
         } else {
             drawHintMarks();  // beneath the cursor's and the selection's brackets
@@ -145,29 +147,29 @@ KeyValue readMoveOrCommand() {
             break;
         case kKeyF1:
         case kKeyQuestion: toggleLegend(); break;
-        case kKeyCtrlB: g.flashMoves ^= 1; break;
+        case kKeyCtrlB: settings.flashMoves ^= 1; break;
         case kKeySpace: handSideToComputer(); break;
         case kKeyHint: showHint(); break;
         case kKeyCtrlA: g.showAnalysis ^= 1; break;
         case kKeyCtrlN:
-        case kKeyCtrlO: g.selectedVariant = key == kKeyCtrlO ? 1 : 0; break;
+        case kKeyCtrlO: settings.selectedVariant = key == kKeyCtrlO ? 1 : 0; break;
         case kKeyClick: {
             const ScreenPosition click = lastClick();
             if (const Square square = squareAt(click.column, click.row); square != kNoSquare) {
-                g.cursorSquare = square;
+                screenState.cursorSquare = square;
                 if (enterAtCursor()) return kKeyEnter;
             }
             break;
         }
         case kKeyCtrlS:
-            g.beepMillis = g.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(g.beepMillis * 10);
+            settings.beepMillis = settings.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(settings.beepMillis * 10);
             break;
         default:
             if (key >= kKeyDigit1 && key <= kKeyDigit9) {
-                g.selectedLevel = static_cast<std::uint8_t>(key - '0');
+                settings.selectedLevel = static_cast<std::uint8_t>(key - '0');
             } else if (const int offset = cursorOffsetOf(key); offset != 0) {
-                const int target = g.cursorSquare + offset;
-                if ((g.board[target] & 8) == 0) g.cursorSquare = static_cast<Square>(target);
+                const int target = screenState.cursorSquare + offset;
+                if ((g.board[target] & 8) == 0) screenState.cursorSquare = static_cast<Square>(target);
             } else {
                 errorBeep();
             }

@@ -10,6 +10,7 @@
 #include "console/terminal.h"
 #include "display/version.h"
 #include "engine/game_state.h"
+#include "game/settings.h"
 #include "game/game.h"
 #include "game/usage.h"
 #include "savegame/kept_game.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--resume") == 0 && !resume && savedGame == nullptr)
             resume = true;
         else if (std::strcmp(argument, "--no-bell") == 0)
-            tulka::game.bellAfterMoves = 0;
+            tulka::settings.bellAfterMoves = 0;
         else if (argument[0] != '-' && argument[0] != '\0' && !resume && savedGame == nullptr)
             savedGame = argument;
         else

@@ -10,6 +10,7 @@
 
 #include "engine/game_state.h"
 #include "savegame/saved_game.h"
+#include "savegame/save_state.h"
 
 namespace tulka {
 
@@ -62,7 +63,7 @@ const char* keptGamePath(const char*& reason) {
 
 KeepResult keepUnsavedGame(const char*& path, const char*& reason) {
     path = nullptr;
-    if (game.unsavedMoves == 0) return KeepResult::kNothingToKeep;
+    if (saveState.unsavedMoves == 0) return KeepResult::kNothingToKeep;
     path = keptGamePath(reason);
     if (path == nullptr) return KeepResult::kFailed;
     char folders[PATH_MAX];

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "display/display.h"
 #include "display/layout.h"
+#include "savegame/save_state.h"
 
 namespace tulka {
 
@@ -34,18 +35,18 @@ KeyValue readLine(const char* prompt) {
             continue;
         }
         if (key == kKeyEnter) {
-            game.textLength = static_cast<std::uint16_t>(game.textLength + count);
+            saveState.textLength = static_cast<std::uint16_t>(saveState.textLength + count);
             return kKeyEnter;
         }
         // Key value 0 (an extended key without a scan code) would end the text early.
-        const bool full = count == kMaxLineLength || game.textLength + count >= kTextBufferSize;
+        const bool full = count == kMaxLineLength || saveState.textLength + count >= kTextBufferSize;
         if (key == 0 || key > 0xFF || full) {
             errorBeep();
             continue;
         }
         putChar(static_cast<char>(key));
         if (count == 0) clearToLineEnd();
-        game.textBuffer[game.textLength + count] = static_cast<char>(key);
+        saveState.textBuffer[saveState.textLength + count] = static_cast<char>(key);
         ++count;
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/move_text.h"
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
+#include "savegame/save_state.h"
 #include "savegame/save_target.h"
 #include "console/console.h"
 #include "display/display.h"
@@ -43,7 +44,7 @@ void reportFileError(const char* reason) {
 const char* failureText(const char* fallback) { return errno != 0 ? std::strerror(errno) : fallback; }
 
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
-void appendByte(char c) { game.textBuffer[game.textLength++] = c; }
+void appendByte(char c) { saveState.textBuffer[saveState.textLength++] = c; }
 
 void appendLineEnd() {
     appendByte('\r');
@@ -52,8 +53,8 @@ void appendLineEnd() {
 
 // Returns whether the text buffer reached the file; empties the buffer.
 bool writeTextBuffer(SaveTarget& target) {
-    const bool written = writeSaveTarget(target, game.textBuffer, game.textLength);
-    game.textLength = 0;
+    const bool written = writeSaveTarget(target, saveState.textBuffer, saveState.textLength);
+    saveState.textLength = 0;
     return written;
 }
 
@@ -66,8 +67,8 @@ bool writeGame(SaveTarget& target) {
             appendLineEnd();
             if (!writeTextBuffer(target)) return false;
         }
-        std::snprintf(game.textBuffer + game.textLength, kTextBufferSize - game.textLength, "%5d ", slot + 1);
-        game.textLength = static_cast<std::uint16_t>(game.textLength + 6);
+        std::snprintf(saveState.textBuffer + saveState.textLength, kTextBufferSize - saveState.textLength, "%5d ", slot + 1);
+        saveState.textLength = static_cast<std::uint16_t>(saveState.textLength + 6);
         const MoveText text = moveText({game.historyFrom[slot], game.historyTo[slot]});
         for (char c : std::string_view(text.data())) appendByte(c);
     }
@@ -80,7 +81,7 @@ bool writeGame(SaveTarget& target) {
 bool completeSave(SaveTarget& target, const char*& reason) {
     errno = 0;
     if (openSaveTarget(target) && writeGame(target) && completeSaveTarget(target)) {
-        game.unsavedMoves = 0;
+        saveState.unsavedMoves = 0;
         return true;
     }
     reason = failureText(kCannotTakeSave);
@@ -98,7 +99,7 @@ bool checkTarget(const char* name, SaveTarget& target, const char*& reason) {
 
 // Starts the comment line in the text buffer.
 void startCommentLine() {
-    game.textLength = 0;
+    saveState.textLength = 0;
     appendByte(';');
     appendByte(' ');
 }
@@ -106,12 +107,12 @@ void startCommentLine() {
 }  // namespace
 
 void saveGame() {
-    game.textLength = 0;
+    saveState.textLength = 0;
     if (readLine(kSavePrompt) == kKeyEsc) return;
-    game.textBuffer[game.textLength] = '\0';
+    saveState.textBuffer[saveState.textLength] = '\0';
     SaveTarget target;
     const char* reason = nullptr;
-    if (!checkTarget(game.textBuffer, target, reason)) {
+    if (!checkTarget(saveState.textBuffer, target, reason)) {
         reportFileError(reason);
         return;
     }
@@ -130,33 +131,34 @@ bool saveGameFile(const char* name, const char* comment, const char*& reason) {
     SaveTarget target;
     if (!checkTarget(name, target, reason)) return false;
     startCommentLine();
-    for (const char* c = comment; *c != '\0' && game.textLength < kTextBufferSize / 2; ++c) appendByte(*c);
+    for (const char* c = comment; *c != '\0' && saveState.textLength < kTextBufferSize / 2; ++c) appendByte(*c);
     return completeSave(target, reason);
 }
 
-void loadGame() {
-    game.textLength = 0;
-    if (readLine(kLoadPrompt) == kKeyEsc) return;
-    game.textBuffer[game.textLength] = '\0';
-    loadGameFile(game.textBuffer);
+bool loadGame() {
+    saveState.textLength = 0;
+    if (readLine(kLoadPrompt) == kKeyEsc) return false;
+    saveState.textBuffer[saveState.textLength] = '\0';
+    return loadGameFile(saveState.textBuffer);
 }
 
-void loadGameFile(const char* name) {
+bool loadGameFile(const char* name) {
     const char* reason = nullptr;
     errno = 0;
     const int fd = openSavedGame(name, reason);
     if (fd < 0) {
         // Without a system error the file opened but is no file a game was saved in.
         reportFileError(failureText(kNotSavedGame));
-        return;
+        return false;
     }
     game.displayUpdates = 1;
-    if (replayOpenSavedGame(fd, reason)) {
-        game.unsavedMoves = 0;
-    } else {
+    if (!replayOpenSavedGame(fd, reason)) {
         game.displayUpdates = 0;
         reportFileError(reason);
+        return false;
     }
+    saveState.unsavedMoves = 0;
+    return true;
 }
 
 }  // namespace tulka

@@ -12,10 +12,11 @@ void saveGame();
 bool saveGameFile(const char* name, const char* comment, const char*& reason);
 
 // Replaces the game by the entries of a file the user names, replayed over the
-// position before move 1 (F3).
-void loadGame();
+// position before move 1 (F3); returns whether the game was replaced.
+bool loadGame();
 
-// Loads the named file as loadGame does once the name is typed; FILE ERROR when it cannot be read.
-void loadGameFile(const char* name);
+// Loads the named file as loadGame does once the name is typed; FILE ERROR when it
+// cannot be read. Returns whether the game was replaced.
+bool loadGameFile(const char* name);
 
 }  // namespace tulka

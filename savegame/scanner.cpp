@@ -119,8 +119,6 @@ void scanByte(MoveScanner& scanner, std::uint8_t byte) {
 
 void startReplay() {
     while (game.moveNumber != 0) takeBackMove();
-    game.computerLevel[kO] = 0;
-    game.computerLevel[kX] = 0;
     endRecordedLine();
 }
 

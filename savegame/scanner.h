@@ -15,7 +15,7 @@ struct MoveScanner {
 // Advances the scanner by one byte of a saved game, making the entry it completes when legal.
 void scanByte(MoveScanner& scanner, std::uint8_t byte);
 
-// Takes back every move, hands both sides to the user and empties the recorded line.
+// Takes back every move and empties the recorded line.
 void startReplay();
 
 // Replays the entries of a whole saved game onto the position before move 1.

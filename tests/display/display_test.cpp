@@ -55,7 +55,7 @@ struct ExpectedScreen {
 // Returns the screen column and row of a square's glyph.
 std::pair<int, int> glyphPosition(const char* name) {
     locateCell(squareNamed(name));
-    return {game.cellColumn, game.cellRow};
+    return {screenState.cellColumn, screenState.cellRow};
 }
 
 // Writes 'Z' over a stretch of a row, to show what a later drawing covers.
@@ -264,17 +264,6 @@ TEST_F(Display, FlashMoveBlinksThreeTimesAndErasesItsBrackets) {
         EXPECT_EQ(column, screen::cursorColumn());
         EXPECT_EQ(row, screen::cursorRow());
     }
-
-    screen::reset();
-    fillRow(2, 1, 20);
-    fillRow(4, 1, 20);
-    game.flashMoves = 0;
-    game.currentFrom = squareNamed("A1");
-    game.currentTo = squareNamed("C3");
-    flashMove();
-    EXPECT_EQ(0u, screen::clockMillis());
-    EXPECT_EQ(std::string(20, 'Z'), screen::textAt(1, 2, 20));
-    EXPECT_EQ(std::string(20, 'Z'), screen::textAt(1, 4, 20));
 }
 
 TEST_F(Display, ErrorBeepIsOneShortLowTone) {

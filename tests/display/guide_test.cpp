@@ -73,7 +73,7 @@ TEST_F(Guide, HintNamesAndMarksTheMoveUntilTheNextKey) {
     EXPECT_EQ(memory_console::textAt(6, 3, 3), "[.]");  // B2's cell
     EXPECT_EQ(game.moveNumber, 0);
     EXPECT_EQ(game.historyTo[0], 0);
-    EXPECT_EQ(game.computerLevel[kO], 0);
+    EXPECT_EQ(settings.computerLevel[kO], 0);
     EXPECT_EQ(game.computerVariant[kO], 0);
     EXPECT_EQ(settingsRow(3), std::string(24, ' '));  // the thinking line is gone
     memory_console::pushKey(kKeyRight);
@@ -99,7 +99,7 @@ TEST_F(Guide, NoBellAfterComputerMovesWhenTurnedOff) {
     for (const std::uint8_t bell : {1, 0}) {
         SCOPED_TRACE(bell);
         startFreshGame();
-        game.bellAfterMoves = bell;
+        settings.bellAfterMoves = bell;
         memory_console::pushKeys({'1', kKeySpace});
         runScript();
         ASSERT_EQ(game.moveNumber, 1);
@@ -150,7 +150,7 @@ TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
         EXPECT_EQ(memory_console::textAt(1, 22, 5), "Grow ");
         EXPECT_EQ(memory_console::textAt(1, 24, 14), "Analysis line:");
         EXPECT_EQ(memory_console::rowText(25), std::string(80, ' '));
-        EXPECT_EQ(game.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile
+        EXPECT_EQ(screenState.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
         memory_console::pushKey(key);
         runScript();

@@ -39,7 +39,7 @@ TEST_F(Editor, InsAndDelOnTheCursorsCell) {
         runScript();
         EXPECT_EQ(game.board[c.square], c.value);
         locateCell(c.square);
-        EXPECT_EQ(memory_console::charAt(game.cellColumn, game.cellRow), c.glyph);
+        EXPECT_EQ(memory_console::charAt(screenState.cellColumn, screenState.cellRow), c.glyph);
         EXPECT_TRUE(countersMatchBoard());
         EXPECT_EQ(game.sideToMove, kO);
         EXPECT_EQ(memory_console::errorBeepCount(), 0);

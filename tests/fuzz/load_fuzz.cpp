@@ -111,8 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size -= used;
     }
     requireScanAgrees("after the edits");
-    game.computerLevel[kO] = 1;
-    game.computerLevel[kX] = 2;
     start = game;
 
     game.displayUpdates = 1;
@@ -122,7 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(moves <= kMaxGameMoves, "game longer than the history allows");
     require(game.historyTo[moves] == 0, "recorded line runs on past the game");
     require(game.sideToMove == (moves & 1), "side to move does not alternate from O");
-    require(game.computerLevel[kO] == 0 && game.computerLevel[kX] == 0, "computer still plays a side");
     loaded = game;
 
     // Loading again over the loaded game takes it back and gives the same game.

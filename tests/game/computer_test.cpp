@@ -30,8 +30,8 @@ TEST_F(Computer, SpaceHandsTheSideToMoveOverForItsMove) {
     memory_console::pushKeys({'2', kKeySpace});
     runScript();
     EXPECT_EQ(game.moveNumber, 1);
-    EXPECT_EQ(game.computerLevel[kO], 2);
-    EXPECT_EQ(game.computerLevel[kX], 0);
+    EXPECT_EQ(settings.computerLevel[kO], 2);
+    EXPECT_EQ(settings.computerLevel[kX], 0);
     ASSERT_EQ(computerTones(), 1);
     EXPECT_EQ(memory_console::tones().back().millis, 1u);
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
@@ -48,14 +48,14 @@ TEST_F(Computer, ToneLastsBeepMillis) {
 class ComputerAgainstComputer : public Computer, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ComputerAgainstComputer, PlaysToTheEndOrMove200) {
-    game.computerLevel[kO] = game.computerLevel[kX] = static_cast<std::uint8_t>(GetParam());
+    settings.computerLevel[kO] = settings.computerLevel[kX] = static_cast<std::uint8_t>(GetParam());
     runScript();
     EXPECT_TRUE(game.moveNumber == 200 || isGameOver()) << game.moveNumber;
     if (isGameOver()) {
         EXPECT_TRUE(
             std::regex_match(memory_console::textAt(33, 4, 22), std::regex("(DRAW!|O WINS!|X WINS!) +")));
     }
-    EXPECT_EQ(game.computerLevel[game.sideToMove], 0);
+    EXPECT_EQ(settings.computerLevel[game.sideToMove], 0);
     EXPECT_EQ(computerTones(), game.moveNumber - passesBelow(game.moveNumber));
     EXPECT_TRUE(countersMatchBoard());
     EXPECT_EQ(game.historyTo[game.moveNumber], 0);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ComputerAgainstComputer, ::testing::Values(1, 2
 
 TEST_F(Computer, StopsAtMove200AndSpaceThenGivesOneMove) {
     playShuttle(196);
-    game.computerLevel[kO] = game.computerLevel[kX] = 2;
+    settings.computerLevel[kO] = settings.computerLevel[kX] = 2;
     runScript();
     EXPECT_EQ(game.moveNumber, 200);
     EXPECT_EQ(computerTones(), 4);
@@ -74,7 +74,7 @@ TEST_F(Computer, StopsAtMove200AndSpaceThenGivesOneMove) {
     runScript();
     EXPECT_EQ(game.moveNumber, 201);
     EXPECT_EQ(computerTones(), 5);
-    EXPECT_EQ(game.computerLevel[kX], 0);
+    EXPECT_EQ(settings.computerLevel[kX], 0);
 }
 
 TEST_F(Computer, KeyDuringADeepThinkHandsTheSideBack) {
@@ -82,7 +82,7 @@ TEST_F(Computer, KeyDuringADeepThinkHandsTheSideBack) {
     memory_console::pushKeyAfterPolls(50, 'a');
     runScript();
     EXPECT_EQ(game.moveNumber, 0);
-    EXPECT_EQ(game.computerLevel[kO], 0);
+    EXPECT_EQ(settings.computerLevel[kO], 0);
     EXPECT_EQ(game.currentFrom, kNoSquare);
     EXPECT_EQ(computerTones(), 0);
     EXPECT_EQ(memory_console::errorBeepCount(), 1);
@@ -101,9 +101,9 @@ TEST_F(Computer, ClickDuringAThinkHandsTheSideBackWithoutSelecting) {
     memory_console::pushClick(6, 2, 50);  // A1, an O piece
     runScript();
     EXPECT_EQ(game.moveNumber, 0);
-    EXPECT_EQ(game.computerLevel[kO], 0);
+    EXPECT_EQ(settings.computerLevel[kO], 0);
     EXPECT_EQ(game.currentFrom, kNoSquare);
-    EXPECT_EQ(game.cursorSquare, kCentreSquare);
+    EXPECT_EQ(screenState.cursorSquare, kCentreSquare);
     EXPECT_EQ(computerTones(), 0);
     EXPECT_EQ(memory_console::keysQueued(), 0u);
 }

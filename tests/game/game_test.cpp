@@ -1,5 +1,9 @@
 // A whole game between two players in a corridor of four cells, with an
 // automatic pass, and the history commands over it.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/moves.h"
 #include "game/scripted_game.h"
 #include "game/squares.h"
@@ -80,7 +84,7 @@ TEST_F(Corridor, GameOverStillTakesCommandsButNoComputer) {
     script.press({kKeyEnter, kKeyCtrlO, kKeySpace});
     runScript();
     EXPECT_EQ(memory_console::errorBeepCount(), 1);  // Enter on the cursor's cell, empty of own pieces
-    EXPECT_EQ(game.computerLevel[game.sideToMove], 0);
+    EXPECT_EQ(settings.computerLevel[game.sideToMove], 0);
     EXPECT_EQ(game.computerVariant[game.sideToMove], 1);
     memory_console::pushKey(kKeyCtrlLeft);
     runScript();
@@ -135,7 +139,7 @@ TEST_F(Corridor, PassIsTakenBackAndMadeAgainWithTheMoveBeforeIt) {
     };
     for (const HistoryStep& step : steps) {
         SCOPED_TRACE(::testing::Message() << "key " << step.key << " to move " << step.moveNumber);
-        game.computerLevel[kO] = game.computerLevel[kX] = 0;
+        settings.computerLevel[kO] = settings.computerLevel[kX] = 0;
         memory_console::pushKey(step.key);
         runScript();
         EXPECT_EQ(game.moveNumber, step.moveNumber);
@@ -150,11 +154,46 @@ TEST_F(Corridor, HistoryCommandsHandBothSidesToTheUser) {
     runScript();
     for (KeyValue key : {kKeyCtrlRight, kKeyCtrlPgDn, kKeyCtrlLeft, kKeyCtrlPgUp, kKeyCtrlLeft}) {
         SCOPED_TRACE(::testing::Message() << "key " << key);
-        game.computerLevel[game.sideToMove ^ 1] = 3;
+        settings.computerLevel[game.sideToMove ^ 1] = 3;
         memory_console::pushKey(key);
         runScript();
-        EXPECT_EQ(game.computerLevel[kO], 0);
-        EXPECT_EQ(game.computerLevel[kX], 0);
+        EXPECT_EQ(settings.computerLevel[kO], 0);
+        EXPECT_EQ(settings.computerLevel[kX], 0);
+    }
+}
+
+// A load that replaced the game hands both sides back, as the history commands do; one
+// that failed leaves the computer playing.
+TEST_F(Corridor, LoadHandsBothSidesToTheUserOnlyWhenItReplacedTheGame) {
+    const std::filesystem::path saved = std::filesystem::path(::testing::TempDir()) / "corridor-load.sav";
+    std::ofstream(saved, std::ios::binary) << "    1 B2\r\n";
+    const struct {
+        std::string path;
+        int level;
+    } cases[] = {{saved.string(), 0}, {saved.string() + ".missing", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        settings.computerLevel[kX] = 3;
+        memory_console::pushKey(kKeyF3);
+        for (char ch : c.path) memory_console::pushKey(static_cast<std::uint8_t>(ch));
+        memory_console::pushKey(kKeyEnter);
+        runScript();
+        EXPECT_EQ(settings.computerLevel[kX], c.level);
+    }
+    std::filesystem::remove(saved);
+}
+
+// With blinking off (Ctrl-B) a move is made at once.
+TEST_F(GameTest, MovesBlinkUnlessBlinkingIsOff) {
+    for (const bool blink : {true, false}) {
+        SCOPED_TRACE(blink);
+        startFreshGame();
+        KeyScript script;
+        if (!blink) script.press({kKeyCtrlB});
+        script.move(A1, B2);
+        runScript();
+        EXPECT_EQ(game.moveNumber, 1);
+        EXPECT_EQ(memory_console::clockMillis() > 0, blink);
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(Input, ClicksActAsEnterOnTheCell) {
         runScript();
         EXPECT_EQ(memory_console::errorBeepCount(), c.beeps);
         EXPECT_EQ(game.moveNumber, c.moves);
-        EXPECT_EQ(game.cursorSquare, c.cursor);
+        EXPECT_EQ(screenState.cursorSquare, c.cursor);
     }
 }
 
@@ -118,10 +118,10 @@ TEST_F(Input, CursorKeysStopAtTheEdgeWithoutABeep) {
     for (const CursorCase& c : kCursorCases) {
         SCOPED_TRACE(::testing::Message() << int(c.start) << " key " << c.key);
         startFreshGame();
-        game.cursorSquare = c.start;
+        screenState.cursorSquare = c.start;
         memory_console::pushKey(c.key);
         runScript();
-        EXPECT_EQ(game.cursorSquare, c.end);
+        EXPECT_EQ(screenState.cursorSquare, c.end);
         EXPECT_EQ(memory_console::errorBeepCount(), 0);
     }
 }
@@ -140,21 +140,21 @@ struct SettingCase {
 };
 
 const SettingCase kSettingCases[] = {
-    {"Ctrl-S once", {kKeyCtrlS}, [] { return int(game.beepMillis); }, 10},
-    {"Ctrl-S twice", {kKeyCtrlS, kKeyCtrlS}, [] { return int(game.beepMillis); }, 100},
-    {"Ctrl-S three times", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS}, [] { return int(game.beepMillis); }, 1000},
+    {"Ctrl-S once", {kKeyCtrlS}, [] { return int(settings.beepMillis); }, 10},
+    {"Ctrl-S twice", {kKeyCtrlS, kKeyCtrlS}, [] { return int(settings.beepMillis); }, 100},
+    {"Ctrl-S three times", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS}, [] { return int(settings.beepMillis); }, 1000},
     {"Ctrl-S four times",
      {kKeyCtrlS, kKeyCtrlS, kKeyCtrlS, kKeyCtrlS},
-     [] { return int(game.beepMillis); },
+     [] { return int(settings.beepMillis); },
      1},
-    {"Ctrl-B", {kKeyCtrlB}, [] { return int(game.flashMoves); }, 0},
-    {"Ctrl-B twice", {kKeyCtrlB, kKeyCtrlB}, [] { return int(game.flashMoves); }, 1},
-    {"a digit", {'7'}, [] { return int(game.selectedLevel); }, 7},
-    {"the last digit counts", {'9', '2'}, [] { return int(game.selectedLevel); }, 2},
-    {"a digit hands nothing to the computer", {'5'}, [] { return int(game.computerLevel[kO]); }, 0},
+    {"Ctrl-B", {kKeyCtrlB}, [] { return int(settings.flashMoves); }, 0},
+    {"Ctrl-B twice", {kKeyCtrlB, kKeyCtrlB}, [] { return int(settings.flashMoves); }, 1},
+    {"a digit", {'7'}, [] { return int(settings.selectedLevel); }, 7},
+    {"the last digit counts", {'9', '2'}, [] { return int(settings.selectedLevel); }, 2},
+    {"a digit hands nothing to the computer", {'5'}, [] { return int(settings.computerLevel[kO]); }, 0},
     {"Ctrl-A", {kKeyCtrlA}, [] { return int(game.showAnalysis); }, 1},
-    {"Ctrl-O", {kKeyCtrlO}, [] { return int(game.selectedVariant); }, 1},
-    {"Ctrl-O then Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, [] { return int(game.selectedVariant); }, 0},
+    {"Ctrl-O", {kKeyCtrlO}, [] { return int(settings.selectedVariant); }, 1},
+    {"Ctrl-O then Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, [] { return int(settings.selectedVariant); }, 0},
 };
 
 TEST_F(Input, SettingsKeys) {

@@ -104,7 +104,7 @@ TEST_F(LongGame, NoMoveBeyondTheCap) {
     KeyScript script;
     const Move last = shuttleMove(kMaxGameMoves - 1);
     const Move beyond = shuttleMove(kMaxGameMoves);
-    script.cursor = game.cursorSquare;
+    script.cursor = screenState.cursorSquare;
     script.move(last.from, last.to);
     runScript();
     ASSERT_EQ(game.moveNumber, kMaxGameMoves);
@@ -117,7 +117,7 @@ TEST_F(LongGame, NoMoveBeyondTheCap) {
     runScript();
     EXPECT_EQ(game.moveNumber, kMaxGameMoves);
     EXPECT_EQ(memory_console::errorBeepCount(), 1);
-    EXPECT_EQ(game.computerLevel[game.sideToMove], 0);
+    EXPECT_EQ(settings.computerLevel[game.sideToMove], 0);
     for (const memory_console::Tone& tone : memory_console::tones()) EXPECT_NE(tone.hertz, 880);
 
     // Space hands the computer the last move, and nothing beyond it.
@@ -134,7 +134,7 @@ TEST_F(LongGame, NoMoveBeyondTheCap) {
 TEST_F(LongGame, TheMoveLimitEndsTheGameWithAReasonAndAResult) {
     playShuttle(kMaxGameMoves - 1);
     KeyScript script;
-    script.cursor = game.cursorSquare;
+    script.cursor = screenState.cursorSquare;
     const Move last = shuttleMove(kMaxGameMoves - 1);
     script.move(last.from, last.to);
     runScript();

@@ -34,6 +34,10 @@ include_cases=(
   "display/scratch.cpp|#include <game/game.h>\n|display engine console|fail"
   "ai/scratch.cpp|#include \"../display/display.h\"\n|ai engine console display|fail"
   "ai/scratch.cpp|#include \"display/display.h\"\n#include <unistd.h>\n|ai engine console display|pass"
+  "display/scratch.cpp|#include \"game/settings.h\"\n|display engine console|fail"
+  "savegame/scratch.cpp|#include \"editor/editor.h\"\n|savegame engine console display|fail"
+  "editor/scratch.cpp|#include <savegame/save_state.h>\n|editor engine console display|fail"
+  "game/scratch.cpp|#include \"editor/editor.h\"\n#include \"savegame/save_state.h\"\n|game engine console display ai savegame editor|pass"
 )
 for entry in "${include_cases[@]}"; do
   IFS='|' read -r file text arguments verdict <<<"$entry"

@@ -77,13 +77,13 @@ TEST_F(KeptGameTest, OnlyUnsavedMovesAreKeptInFoldersOfTheUserAlone) {
     EXPECT_EQ(keepUnsavedGame(path, reason), KeepResult::kNothingToKeep);
     EXPECT_FALSE(fs::exists(dir / "a"));
 
-    game.unsavedMoves = 1;
+    saveState.unsavedMoves = 1;
     ASSERT_EQ(keepUnsavedGame(path, reason), KeepResult::kKept);
     EXPECT_EQ(path, (dir / "a/b/tulka/last-game.sav").string());
     EXPECT_EQ(readBytes(path), "; the game as it stood when tulka ended\r\n\r\n    1    B2    2    A4\r\n");
     for (const char* folder : {"a", "a/b", "a/b/tulka"})
         EXPECT_EQ(fs::status(dir / folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
-    EXPECT_EQ(game.unsavedMoves, 0);
+    EXPECT_EQ(saveState.unsavedMoves, 0);
 }
 
 }  // namespace

@@ -61,13 +61,13 @@ class LineEntryTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineEntryTest, StoresWhatWasTyped) {
     const LineCase& c = GetParam();
     resetGame();
-    game.textLength = c.startLength;
+    saveState.textLength = c.startLength;
     for (std::uint16_t key : c.keys) memory_console::pushKey(key);
     EXPECT_EQ(readLine(kPrompt), c.result);
     const std::uint16_t expectedLength =
         static_cast<std::uint16_t>(c.startLength + (c.result == 13 ? c.text.size() : 0));
-    EXPECT_EQ(game.textLength, expectedLength);
-    EXPECT_EQ(std::string(game.textBuffer + c.startLength, game.textLength - c.startLength), c.text);
+    EXPECT_EQ(saveState.textLength, expectedLength);
+    EXPECT_EQ(std::string(saveState.textBuffer + c.startLength, saveState.textLength - c.startLength), c.text);
     EXPECT_EQ(memory_console::errorBeepCount(), c.beeps);
     EXPECT_EQ(memory_console::keysQueued(), 0u);
 }

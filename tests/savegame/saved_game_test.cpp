@@ -41,9 +41,9 @@ void save(const std::string& path, const std::string& comment) {
     saveGame();
 }
 
-void load(const std::string& path) {
+bool load(const std::string& path) {
     typeLine(path);
-    loadGame();
+    return loadGame();
 }
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
@@ -55,7 +55,7 @@ void expectFileError() {
 
 // Returns the notice the settings block shows beside the move line, blanks trimmed.
 std::string notice() {
-    drawSettings();
+    drawSettings(settings);
     const std::string row = memory_console::textAt(35, kHintRow, 46);
     const auto first = row.find_first_not_of(' ');
     return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
@@ -120,7 +120,7 @@ TEST_F(SavegameTest, GameWithoutMovesIsCommentAndEmptyLine) {
     EXPECT_EQ(readBytes(dir / "one.sav"), std::string("; c\r\n\r\n"));
     save(dir / "empty.sav", "");
     EXPECT_EQ(readBytes(dir / "empty.sav"), std::string("; \r\n\r\n"));
-    EXPECT_EQ(game.textLength, 0);
+    EXPECT_EQ(saveState.textLength, 0);
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
 }
 
@@ -128,19 +128,19 @@ TEST_F(SavegameTest, GameWithoutMovesIsCommentAndEmptyLine) {
 // leaves the moves unsaved; a load is a saved game already.
 TEST_F(SavegameTest, SaveAndLoadSettleTheUnsavedMoves) {
     playLine("B2 A4");
-    game.unsavedMoves = 1;
+    saveState.unsavedMoves = 1;
     save(dir / "missing/x.sav", "c");
-    EXPECT_EQ(game.unsavedMoves, 1);
+    EXPECT_EQ(saveState.unsavedMoves, 1);
     memory_console::reset();
     save(dir / "two.sav", "c");
     EXPECT_EQ(notice(), "Game saved");
     EXPECT_EQ(memory_console::colourAt(57, kHintRow), kYellow);
-    EXPECT_EQ(game.unsavedMoves, 0);
+    EXPECT_EQ(saveState.unsavedMoves, 0);
     clearNotice();
     EXPECT_EQ(notice(), "F1 keys");
-    game.unsavedMoves = 1;
+    saveState.unsavedMoves = 1;
     load((dir / "two.sav").string());
-    EXPECT_EQ(game.unsavedMoves, 0);
+    EXPECT_EQ(saveState.unsavedMoves, 0);
     EXPECT_EQ(recordedLine(), "B2 A4");
 }
 
@@ -179,13 +179,13 @@ TEST_F(SavegameTest, LongGameFollowsTheLengthFormula) {
 TEST_F(SavegameTest, SaveChangesNothingInTheGame) {
     std::mt19937 rng(7);
     playRandomMoves(rng, 40);
-    game.computerLevel[kX] = 4;
+    settings.computerLevel[kX] = 4;
     for (int i = 0; i < 5; ++i) takeBackMove();
-    GameState before = game;
+    const GameState before = game;
+    const Settings settingsBefore = settings;
     save(dir / "g.sav", "a comment");
-    before.textLength = game.textLength;
-    std::memcpy(before.textBuffer, game.textBuffer, sizeof before.textBuffer);
     EXPECT_EQ(std::memcmp(&before, &game, sizeof game), 0);
+    EXPECT_EQ(std::memcmp(&settingsBefore, &settings, sizeof settings), 0);
     EXPECT_EQ(memory_console::rowText(kMessageRow), padded("a comment"));
 }
 
@@ -275,14 +275,12 @@ TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
     EXPECT_TRUE(countersMatchBoard());
 }
 
-TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
+TEST_F(SavegameTest, LoadReplacesTheGame) {
     playLine("B2 A4");
-    game.computerLevel[kO] = 2;
     writeBytes(dir / "text.txt", "no entries here\n");
-    load(dir / "text.txt");
+    EXPECT_TRUE(load(dir / "text.txt"));
     EXPECT_EQ(game.moveNumber, 0);
     EXPECT_EQ(recordedLine(), "");
-    EXPECT_EQ(game.computerLevel[kO], 0);
     GameState start{};
     std::swap(start, game);
     newGame();
@@ -643,15 +641,15 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     for (const auto& [path, reason] : cases) {
         resetGame();
         playLine("B2 A4");
-        game.computerLevel[kX] = 3;
+        settings.computerLevel[kX] = 3;
         const GameState before = game;
-        load(path);
+        EXPECT_FALSE(load(path));
         SCOPED_TRACE("path '" + path + "'");
         expectFileError();
         EXPECT_EQ(notice(), reason);
         EXPECT_EQ(recordedLine(), "B2 A4");
         EXPECT_EQ(std::memcmp(before.board, game.board, sizeof game.board), 0);
-        EXPECT_EQ(game.computerLevel[kX], 3);
+        EXPECT_EQ(settings.computerLevel[kX], 3);
         EXPECT_EQ(game.displayUpdates, 0);
     }
     close(fifoHeld);

@@ -23,13 +23,19 @@
 #include "support/names.h"
 #include "support/shuttle_game.h"
 #include "console/memory_console.h"
+#include "display/screen_state.h"
+#include "game/settings.h"
+#include "savegame/save_state.h"
 
 namespace tulka::testing {
 
-// Starts every test from the record as the program starts, the start position and a
+// Starts every test from the records as the program starts, the start position and a
 // blank in-memory console with no keys queued.
 inline void resetGame() {
     game = GameState{};
+    settings = Settings{};
+    screenState = ScreenState{};
+    saveState = SaveState{};
     newGame();
     memory_console::reset();
 }

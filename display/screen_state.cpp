@@ -1,0 +1,7 @@
+#include "display/screen_state.h"
+
+namespace tulka {
+
+constinit ScreenState screenState;
+
+}  // namespace tulka

@@ -1,0 +1,7 @@
+#include "game/settings.h"
+
+namespace tulka {
+
+constinit Settings settings;
+
+}  // namespace tulka
