@@ -19,6 +19,7 @@
 #include "savegame/file_reader.h"
 #include "tools/bench_agreement.h"
 #include "tools/bench_positions.h"
+#include "tools/self_play.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ constexpr char kUsage[] =
     "       tulka-engine think LEVEL [--variant 0|1] [--fast] [--threads N] [--hash MB]\n"
     "                          [--iterations] [FILE]\n"
     "       tulka-engine bench [--fast]\n"
+    "       tulka-engine selfplay DIR [--count N] [--seed N] [--level LEVEL]\n"
+    "                              [--level-spread N] [--random-plies N]\n"
     "       tulka-engine --help\n";
 
 // Returns the exit status of a command line that makes no sense, after the usage on stderr.
@@ -241,6 +244,32 @@ int runBench(int argc, char** argv) {
     return 0;
 }
 
+// Writes the middle-game set of self-play games into DIR.
+int runSelfPlay(int argc, char** argv) {
+    SelfPlayOptions options;
+    int seed = static_cast<int>(options.seed);
+    for (int i = 2; i < argc; ++i) {
+        const auto option = [&](const char* name, int low, int high, int& value) {
+            return std::strcmp(argv[i], name) == 0 && i + 1 < argc && parseNumber(argv[++i], low, high, value);
+        };
+        if (option("--count", 1, 99, options.count) || option("--seed", 0, 1 << 30, seed) ||
+            option("--level", 1, kMaxSearchPlies, options.level) ||
+            option("--level-spread", 0, kMaxSearchPlies - 1, options.levelSpread) ||
+            option("--random-plies", 0, kMaxGameMoves, options.randomPlies))
+            continue;
+        if (argv[i][0] == '-' || options.directory != nullptr) return usage();
+        options.directory = argv[i];
+    }
+    if (options.directory == nullptr || options.level + options.levelSpread > kMaxSearchPlies) return usage();
+    options.seed = static_cast<std::uint32_t>(seed);
+    try {
+        return writeMiddleGames(options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tulka-engine: cannot allocate %d MiB for the table\n", kDefaultHashMegabytes);
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,5 +282,6 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "perft") == 0) return runPerft(argc, argv);
     if (std::strcmp(argv[1], "think") == 0) return runThink(argc, argv);
     if (std::strcmp(argv[1], "bench") == 0) return runBench(argc, argv);
+    if (std::strcmp(argv[1], "selfplay") == 0) return runSelfPlay(argc, argv);
     return usage();
 }
