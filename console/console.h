@@ -49,6 +49,27 @@ bool keyWaiting();
 // Waits for a key: an ordinary key gives its code, an extended key 0 and then its scan code.
 std::uint8_t readKey();
 
+// What ended a wait for input, in the order waitForInput looks at them.
+enum class WaitResult : std::uint8_t {
+    ended,       // endRequested holds: every key reads as Esc now
+    key,         // a key is waiting: readKey returns at once
+    resized,     // the window changed size and the screen has been painted again
+    descriptor,  // the watched descriptor can be read
+    timer,       // clockMillis has reached the deadline
+};
+
+inline constexpr std::uint64_t kNoDeadline = UINT64_MAX;
+
+// Waits until a key is waiting, the watched descriptor can be read or clockMillis
+// reaches the deadline, keeping the screen painted and acting on signals as readKey
+// does; returns what ended the wait. The game loop waits here, so that a partner's
+// move or a clock wakes it as a key does.
+WaitResult waitForInput(std::uint64_t deadlineMillis = kNoDeadline);
+
+// Makes waitForInput watch a file descriptor for reading as well, or none for -1.
+// Only waitForInput watches it; readKey and keyWaiting look at the keys alone.
+void watchDescriptor(int descriptor);
+
 // Starts a steady tone of the given frequency.
 void toneOn(std::uint16_t hertz);
 

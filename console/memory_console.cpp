@@ -28,6 +28,8 @@ struct MemoryConsole {
     bool scanCodeNext = false;  // the last code read was the 0 of an extended key
     std::uint64_t polls = 0;
     std::uint64_t clock = 0;
+    int watched = -1;                           // the descriptor waitForInput watches
+    std::deque<std::uint64_t> descriptorReady;  // the clock times it becomes readable, in order
     std::uint64_t endChecks = 0;                // times endRequested was asked
     std::uint64_t endAfterChecks = UINT64_MAX;  // it answers true from this many on
     int windowRows = kScreenRows;
@@ -62,6 +64,28 @@ bool keyWaiting() {
     releasePendingKeys();
     return !memory.keys.empty();
 }
+
+WaitResult waitForInput(std::uint64_t deadlineMillis) {
+    releasePendingKeys();
+    if (!memory.keys.empty()) return WaitResult::key;
+    if (memory.watched >= 0 && !memory.descriptorReady.empty() &&
+        memory.descriptorReady.front() <= deadlineMillis) {
+        memory.clock = std::max(memory.clock, memory.descriptorReady.front());
+        memory.descriptorReady.pop_front();
+        return WaitResult::descriptor;
+    }
+    // Virtual time costs nothing, so a deadline comes before a key pressed "later".
+    if (deadlineMillis != kNoDeadline) {
+        memory.clock = std::max(memory.clock, deadlineMillis);
+        return WaitResult::timer;
+    }
+    if (memory.pendingKeys.empty()) throw std::logic_error("waitForInput: the scripted keys have run out");
+    queueKeyCodes(memory.pendingKeys.front().keyValue);
+    memory.pendingKeys.pop_front();
+    return WaitResult::key;
+}
+
+void watchDescriptor(int descriptor) { memory.watched = descriptor; }
 
 std::uint8_t readKey() {
     if (memory.keys.empty()) {
@@ -131,6 +155,15 @@ void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue) {
 }
 
 void pushKeyWhenWaitedFor(std::uint16_t keyValue) { memory.pendingKeys.push_back({UINT64_MAX, keyValue}); }
+
+void makeDescriptorReadyAt(std::uint64_t millis) {
+    auto& ready = memory.descriptorReady;
+    ready.insert(std::upper_bound(ready.begin(), ready.end(), millis), millis);
+}
+
+void advanceClock(std::uint64_t millis) { memory.clock += millis; }
+
+int watchedDescriptor() { return memory.watched; }
 
 std::size_t keysQueued() { return memory.keys.size(); }
 

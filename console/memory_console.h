@@ -36,6 +36,16 @@ void pushKeyAfterPolls(std::uint64_t polls, std::uint16_t keyValue);
 // player would press it once the computer has stopped by itself.
 void pushKeyWhenWaitedFor(std::uint16_t keyValue);
 
+// Makes the watched descriptor readable at the given clock time: one wake of
+// waitForInput, which moves the clock there when it comes before the deadline.
+void makeDescriptorReadyAt(std::uint64_t millis);
+
+// Moves the clock on, as time passing while the program works.
+void advanceClock(std::uint64_t millis);
+
+// Returns the descriptor waitForInput watches, -1 for none.
+int watchedDescriptor();
+
 // Returns the number of key codes still queued.
 std::size_t keysQueued();
 
@@ -56,7 +66,7 @@ std::string textAt(int column, int row, int length);
 int cursorColumn();
 int cursorRow();
 
-// Returns the virtual clock, advanced only by delayMillis.
+// Returns the virtual clock, advanced by delayMillis, waitForInput and advanceClock.
 std::uint64_t clockMillis();
 
 // Makes endRequested answer true once it has answered false the given number of times, as an

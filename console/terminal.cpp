@@ -59,6 +59,7 @@ struct Terminal {
     int emptyReads = 0;               // waits that saw input but no key came of it
     KeyValue aheadKey = 0;            // a key value keyWaiting read, not taken yet
     std::uint8_t pendingScan = 0;     // scan code due after readKey gave 0
+    int watched = -1;                 // the descriptor waitForInput watches beside the keys, -1 none
     bool canSuspend = false;          // someone can continue the program after Ctrl-Z
     bool linuxConsole = false;
     bool bellChanged = false;     // the Linux console's bell needs its settings back
@@ -534,13 +535,37 @@ KeyValue nextKey() {
     return terminal.tooSmall && value != kKeyEsc ? kKeyNone : value;
 }
 
-// Waits until input arrives, a signal comes or the given time passes; a hung-up
-// terminal, or one that stays readable with nothing to read, is end of input.
-void waitForInput(int millis) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, millis) <= 0) return;
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ++terminal.emptyReads > 100)
+// Waits until input arrives, a signal comes or the given time passes, and returns
+// whether the descriptor given, if any, can be read; a hung-up terminal, or one that
+// stays readable with nothing to read, is end of input.
+bool pollInput(int millis, int descriptor) {
+    pollfd inputs[2] = {{STDIN_FILENO, POLLIN, 0}, {descriptor, POLLIN, 0}};
+    if (poll(inputs, descriptor >= 0 ? 2 : 1, millis) <= 0) return false;
+    const pollfd& input = inputs[0];
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+        (input.revents != 0 && ++terminal.emptyReads > 100))
         terminal.quitting = true;
+    return descriptor >= 0 && inputs[1].revents != 0;
+}
+
+// Returns what came first of the end, a key, a new window size, the descriptor given
+// (-1 for none) being readable, and the deadline; paints the screen while it waits.
+WaitResult waitFor(std::uint64_t deadlineMillis, int descriptor) {
+    for (;;) {
+        serviceSignals();
+        if (terminal.quitting) return WaitResult::ended;
+        if (terminal.pendingScan != 0 || terminal.aheadKey != 0) return WaitResult::key;
+        const int rowsBefore = LINES, columnsBefore = COLS;
+        terminal.aheadKey = nextKey();
+        if (terminal.aheadKey != 0) return WaitResult::key;
+        if (screen.changed) paint(false);
+        if (LINES != rowsBefore || COLS != columnsBefore) return WaitResult::resized;
+        const std::uint64_t now = clockMillis();
+        if (now >= deadlineMillis) return WaitResult::timer;
+        if (!terminal.readNothing) continue;  // a key the terminal acted on: read on at once
+        const int millis = static_cast<int>(std::min<std::uint64_t>(kWaitMillis, deadlineMillis - now));
+        if (pollInput(millis, descriptor)) return WaitResult::descriptor;
+    }
 }
 
 // Teaches ncurses the sequences of kSequences that it does not know yet.
@@ -667,7 +692,7 @@ bool keyWaiting() {
     if (terminal.aheadKey == 0 && !terminal.quitting && now - terminal.lastPoll >= kPollInterval) {
         terminal.lastPoll = now;
         terminal.aheadKey = nextKey();
-        if (terminal.readNothing) waitForInput(0);  // a hung-up terminal ends a think too
+        if (terminal.readNothing) pollInput(0, -1);  // a hung-up terminal ends a think too
     }
     return terminal.quitting || terminal.pendingScan != 0 || terminal.aheadKey != 0;
 }
@@ -679,20 +704,22 @@ std::uint8_t readKey() {
         return scanCode;
     }
     for (;;) {
-        serviceSignals();
-        if (terminal.quitting) return kKeyEsc;
-        KeyValue key = terminal.aheadKey;
-        terminal.aheadKey = 0;
-        if (key == 0) key = nextKey();
-        if (key >= 256) {
-            terminal.pendingScan = static_cast<std::uint8_t>(key >> 8);
-            return 0;
-        }
-        if (key != 0) return static_cast<std::uint8_t>(key);
-        if (screen.changed) paint(false);
-        if (terminal.readNothing) waitForInput(kWaitMillis);
+        const WaitResult result = waitFor(kNoDeadline, -1);
+        if (result == WaitResult::ended) return kKeyEsc;
+        if (result == WaitResult::key) break;
     }
+    const KeyValue key = terminal.aheadKey;
+    terminal.aheadKey = 0;
+    if (key >= 256) {
+        terminal.pendingScan = static_cast<std::uint8_t>(key >> 8);
+        return 0;
+    }
+    return static_cast<std::uint8_t>(key);
 }
+
+WaitResult waitForInput(std::uint64_t deadlineMillis) { return waitFor(deadlineMillis, terminal.watched); }
+
+void watchDescriptor(int descriptor) { terminal.watched = descriptor; }
 
 void toneOn(std::uint16_t hertz) {
     if (terminal.linuxConsole)

@@ -22,6 +22,15 @@ constexpr std::uint16_t kComputerMoveLimit = 200;
 constexpr std::uint16_t kComputerToneHertz = 880;
 constexpr std::uint16_t kLongestBeep = 1000;
 
+// Returns the next key once the game loop's one wait has found it; nothing else is
+// watched yet, so any other wake waits on.
+KeyValue awaitKey() {
+    for (;;) {
+        const WaitResult result = waitForInput(kNoDeadline);
+        if (result == WaitResult::key || result == WaitResult::ended) return readKeyValue();
+    }
+}
+
 // Returns the next key, with the selection and the board cursor shown while it is awaited.
 KeyValue readUserKey() {
     GameState& g = game;
@@ -35,7 +44,7 @@ KeyValue readUserKey() {
     printSquareName(screenState.cursorSquare);
     locateCell(screenState.cursorSquare);
     drawBrackets(true);
-    const KeyValue key = readKeyValue();
+    const KeyValue key = awaitKey();
     if (g.currentFrom != kNoSquare) {
         locateCell(g.currentFrom);
         drawBrackets(false);

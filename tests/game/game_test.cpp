@@ -197,6 +197,18 @@ TEST_F(GameTest, MovesBlinkUnlessBlinkingIsOff) {
     }
 }
 
+// The main loop's wait wakes for a watched descriptor too, and waits on for the keys.
+TEST_F(GameTest, ADescriptorWakingTheLoopLosesNoKey) {
+    KeyScript script;
+    script.move(A1, B2);
+    watchDescriptor(5);
+    memory_console::makeDescriptorReadyAt(5000);
+    memory_console::makeDescriptorReadyAt(9000);
+    runScript();
+    EXPECT_EQ(game.moveNumber, 1);
+    EXPECT_EQ(memory_console::clockMillis(), 9000u);
+}
+
 TEST_F(Corridor, NewMoveEndsTheRecordedLine) {
     playCorridorGame();
     script.press({kKeyCtrlPgUp});
