@@ -56,10 +56,10 @@ KeyValue readUserKey() {
     return key;
 }
 
-// Returns whether Enter completed a move; otherwise selects, cancels or beeps.
-bool enterAtCursor() {
+// Returns whether Enter at the cursor's square completed a move; otherwise selects,
+// cancels or beeps.
+bool enterAt(Square cursor) {
     GameState& g = game;
-    const Square cursor = screenState.cursorSquare;
     if (g.currentFrom == kNoSquare) {
         if (g.board[cursor] == pieceOf(g.sideToMove))
             g.currentFrom = cursor;
@@ -100,10 +100,11 @@ void handSideToComputer() {
     g.computerVariant[g.sideToMove] = settings.selectedVariant;
 }
 
-// Returns whether the computer found its move; a waiting key hands the side back instead.
-bool computerTurn() {
+// Returns whether the computer found its move at the level; a waiting key hands the
+// side back instead.
+bool computerTurn(std::uint8_t level) {
     GameState& g = game;
-    think(settings.computerLevel[g.sideToMove]);
+    think(level);
     clearThinkingLine();
     if (!keyWaiting()) {
         if (settings.bellAfterMoves) toneOn(kComputerToneHertz);
@@ -132,7 +133,7 @@ KeyValue readMoveOrCommand() {
         drawSettings(settings);
         KeyValue key = kKeyNone;
         if (settings.computerLevel[g.sideToMove] != 0) {
-            if (computerTurn()) return kKeyEnter;
+            if (computerTurn(settings.computerLevel[g.sideToMove])) return kKeyEnter;
         } else {
             drawHintMarks();  // beneath the cursor's and the selection's brackets
             key = readUserKey();
@@ -140,7 +141,7 @@ KeyValue readMoveOrCommand() {
         }
         switch (key) {
         case kKeyEnter:
-            if (enterAtCursor()) return kKeyEnter;
+            if (enterAt(screenState.cursorSquare)) return kKeyEnter;
             break;
         case kKeyEsc:
         case kKeyF2:
@@ -166,12 +167,13 @@ KeyValue readMoveOrCommand() {
             const ScreenPosition click = lastClick();
             if (const Square square = squareAt(click.column, click.row); square != kNoSquare) {
                 screenState.cursorSquare = square;
-                if (enterAtCursor()) return kKeyEnter;
+                if (enterAt(square)) return kKeyEnter;
             }
             break;
         }
         case kKeyCtrlS:
-            settings.beepMillis = settings.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(settings.beepMillis * 10);
+            settings.beepMillis =
+                settings.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(settings.beepMillis * 10);
             break;
         default:
             if (key >= kKeyDigit1 && key <= kKeyDigit9) {
