@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "display/colour_setting.h"
 #include "display/display.h"
+#include "display/wide_view.h"
 #include "display/layout.h"
 #include "display/legend.h"
 #include "engine/moves.h"
@@ -53,9 +55,14 @@ void drawSettings() {
     Line* setting = lines + kFirstSettingRow - 1;
     std::snprintf(setting[0], sizeof(Line), "Space hands level %d", g.selectedLevel);
     std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", g.selectedVariant);
-    std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
-    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", g.beepMillis,
-                  g.bellAfterMoves ? "" : ", bell off");
+    if (colourSetting.terminalColours)
+        std::snprintf(setting[2], sizeof(Line), "Blink: %s, own colours", onOff(g.flashMoves));
+    else
+        std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(g.flashMoves));
+    if (g.bellAfterMoves)
+        std::snprintf(setting[3], sizeof(Line), "Tone: %d ms", g.beepMillis);
+    else  // no tone sounds: the length is the pause after each computer move
+        std::snprintf(setting[3], sizeof(Line), "Pause after move %d ms", g.beepMillis);
     std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
     for (int row = kFirstSettingRow; row < kHintRow; ++row)
@@ -131,6 +138,7 @@ void clearGuide() {
     for (int row = 1; row <= kSettingsRows; ++row)  // the outcome stays beside the result
         if (row != kOutcomeRow) putField(kSettingsColumn, row, kSettingsWidth, "");
     clearLegend();
+    clearWideViews();
 }
 
 }  // namespace tulka

@@ -7,6 +7,7 @@
 #include "engine/moves.h"
 #include "display/display.h"
 #include "display/display_guide.h"
+#include "display/wide_view.h"
 
 namespace tulka {
 
@@ -45,6 +46,7 @@ void showHint() {
     think(g.selectedLevel);
     g.computerVariant[g.sideToMove] = variant;
     clearThinkingLine();
+    showThinkAnalysis(g.sideToMove, thinkState.iterations, thinkState.iterationCount);
     const Square from = g.currentFrom;
     const Square to = g.currentTo;
     g.currentFrom = selectedFrom;

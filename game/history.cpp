@@ -2,6 +2,7 @@
 
 #include "engine/moves.h"
 #include "display/display.h"
+#include "game/side_notice.h"
 
 namespace tulka {
 
@@ -9,6 +10,7 @@ namespace {
 
 // Gives both sides to the user, as every history command does, whether or not it moved.
 void handBothSidesToUser() {
+    noteSidesHandedBack(game.computerLevel[kO] != 0, game.computerLevel[kX] != 0);
     game.computerLevel[kO] = 0;
     game.computerLevel[kX] = 0;
 }

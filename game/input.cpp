@@ -4,11 +4,16 @@
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "console/console.h"
+#include "display/board_marks.h"
+#include "display/colour_setting.h"
 #include "display/display.h"
 #include "display/display_guide.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/wide_view.h"
 #include "game/hint.h"
+#include "game/side_notice.h"
+#include "savegame/saved_game.h"
 
 namespace tulka {
 
@@ -23,6 +28,7 @@ constexpr std::uint16_t kLongestBeep = 1000;
 // Returns the next key, with the selection and the board cursor shown while it is awaited.
 KeyValue readUserKey() {
     GameState& g = game;
+    drawBoardMarks(g.currentFrom);
     if (g.currentFrom != kNoSquare) {
         locateCell(g.currentFrom);
         drawBrackets(true);
@@ -92,8 +98,10 @@ void handSideToComputer() {
 // Returns whether the computer found its move; a waiting key hands the side back instead.
 bool computerTurn() {
     GameState& g = game;
+    clearFileText();  // the analysis line may take the message row
     think(g.computerLevel[g.sideToMove]);
     clearThinkingLine();
+    showThinkAnalysis(g.sideToMove, thinkState.iterations, thinkState.iterationCount);
     if (!keyWaiting()) {
         if (g.bellAfterMoves) toneOn(kComputerToneHertz);
         delayMillis(g.beepMillis);  // the same pace with the bell off
@@ -103,6 +111,7 @@ bool computerTurn() {
     readKeyValue();
     g.currentFrom = kNoSquare;
     g.computerLevel[g.sideToMove] = 0;
+    noteSidesHandedBack(g.sideToMove == kO, g.sideToMove == kX);
     return false;
 }
 
@@ -132,6 +141,7 @@ KeyValue readMoveOrCommand() {
             if (enterAtCursor()) return kKeyEnter;
             break;
         case kKeyEsc:
+        case kKeyNewGame:
         case kKeyF2:
         case kKeyF3:
         case kKeyCtrlLeft:
@@ -146,6 +156,7 @@ KeyValue readMoveOrCommand() {
         case kKeyF1:
         case kKeyQuestion: toggleLegend(); break;
         case kKeyCtrlB: g.flashMoves ^= 1; break;
+        case kKeyColours: setTerminalColours(colourSetting.terminalColours == 0); break;
         case kKeySpace: handSideToComputer(); break;
         case kKeyHint: showHint(); break;
         case kKeyCtrlA: g.showAnalysis ^= 1; break;

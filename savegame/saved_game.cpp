@@ -9,6 +9,7 @@
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
 #include "savegame/save_target.h"
+#include "savegame/typed_path.h"
 #include "console/console.h"
 #include "display/display.h"
 #include "display/display_guide.h"
@@ -27,9 +28,13 @@ constexpr char kSavedNotice[] = "Game saved";
 constexpr char kNotSavedGame[] = "not a saved game";
 constexpr char kCannotTakeSave[] = "cannot take a saved game";
 
+// The message row holds a typed name or FILE ERROR, which the next move clears.
+bool fileTextShown = false;
+
 // Answers a file that cannot be used: two beeps, then FILE ERROR on the message row,
 // with the reason beside the settings.
 void reportFileError(const char* reason) {
+    fileTextShown = true;
     errorBeep();
     errorBeep();
     moveCursor(1, kMessageRow);
@@ -107,11 +112,13 @@ void startCommentLine() {
 
 void saveGame() {
     game.textLength = 0;
+    fileTextShown = true;
     if (readLine(kSavePrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
     SaveTarget target;
     const char* reason = nullptr;
-    if (!checkTarget(game.textBuffer, target, reason)) {
+    const char* path = typedPath(game.textBuffer, reason);
+    if (path == nullptr || !checkTarget(path, target, reason)) {
         reportFileError(reason);
         return;
     }
@@ -136,9 +143,21 @@ bool saveGameFile(const char* name, const char* comment, const char*& reason) {
 
 void loadGame() {
     game.textLength = 0;
+    fileTextShown = true;
     if (readLine(kLoadPrompt) == kKeyEsc) return;
     game.textBuffer[game.textLength] = '\0';
-    loadGameFile(game.textBuffer);
+    const char* reason = nullptr;
+    if (const char* path = typedPath(game.textBuffer, reason))
+        loadGameFile(path);
+    else
+        reportFileError(reason);
+}
+
+void clearFileText() {
+    if (!fileTextShown) return;
+    fileTextShown = false;
+    moveCursor(1, kMessageRow);
+    clearToLineEnd();
 }
 
 void loadGameFile(const char* name) {
