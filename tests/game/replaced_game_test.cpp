@@ -114,7 +114,7 @@ TEST_F(ReplacedGame, AGameThatCannotBeKeptIsReplacedOnlyOnTheSecondPress) {
 // the players: the block says which and how Space gives it back.
 TEST_F(ReplacedGame, TheBlockSaysWhichSidesThePlayersHaveNowAndHowToUndoIt) {
     memory_console::pushKeys({'9', kKeySpace});
-    memory_console::pushKeyAfterPolls(50, 'a');
+    memory_console::pushKeyAfterPolls(2, 'a');
     runUntilKeysRunOut();
     EXPECT_EQ(game.moveNumber, 0);
     EXPECT_EQ(shownNotice(), "O: you - Space hands it back");
