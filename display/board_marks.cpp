@@ -20,7 +20,8 @@ std::uint8_t markOf(Square square, Square selected) {
     }
     if (g.moveNumber > 0) {
         const int last = g.moveNumber - 1;
-        if (g.historyTo[last] != kPassSquare && (square == g.historyTo[last] || square == g.historyFrom[last]))
+        if (g.historyTo[last] != kPassSquare &&
+            (square == g.historyTo[last] || square == g.historyFrom[last]))
             return kLastMoveBackground;
     }
     return kNoMark;

@@ -74,7 +74,8 @@ void drawAnalysis(int column, int row) {
     for (int k = 0; k < analysis.count; ++k) {
         const IterationResult& it = analysis.iterations[k];
         moveCursor(column, row + 2 + k);
-        printFormatted("%5d  %-5s  %s", k + 1, moveWord(moveText({it.from, it.to})), piecesText(it.score).data());
+        printFormatted("%5d  %-5s  %s", k + 1, moveWord(moveText({it.from, it.to})),
+                       piecesText(it.score).data());
     }
 }
 

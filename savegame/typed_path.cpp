@@ -1,9 +1,9 @@
 #include "savegame/typed_path.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 
 namespace tulka {

@@ -36,10 +36,17 @@ TEST_F(BoardView, MarksShowTheLastMoveTheSelectionAndItsTargets) {
         Square square;
         int background;
     } cases[] = {
-        {A1, kLastMoveBackground}, {C3, kLastMoveBackground}, {E1, kSelectedBackground},
-        {E2, kGrowBackground},     {D1, kGrowBackground},     {E3, kJumpBackground},
-        {squareNamed("F3"), kJumpBackground},                 {squareNamed("G3"), kJumpBackground},
-        {A5, kNoMark},             {E5, kNoMark},             {B2, kNoMark},
+        {A1, kLastMoveBackground},
+        {C3, kLastMoveBackground},
+        {E1, kSelectedBackground},
+        {E2, kGrowBackground},
+        {D1, kGrowBackground},
+        {E3, kJumpBackground},
+        {squareNamed("F3"), kJumpBackground},
+        {squareNamed("G3"), kJumpBackground},
+        {A5, kNoMark},
+        {E5, kNoMark},
+        {B2, kNoMark},
     };
     for (const auto& [square, background] : cases)
         EXPECT_EQ(backgroundAt(square), background) << squareName(square).data();
@@ -76,7 +83,7 @@ TEST(PiecesText, ScoresReadInPiecesForTheSideToMove) {
         Score score;
         const char* text;
     } cases[] = {
-        {0x8000, "+0.00"}, {0x8109, "+1.04"}, {0x7F00, "-1.00"}, {0x7E80, "-1.50"},
+        {0x8000, "+0.00"},  {0x8109, "+1.04"},  {0x7F00, "-1.00"},   {0x7E80, "-1.50"},
         {0xFFC5, "won +5"}, {0xFFBD, "won -3"}, {0x003B, "lost -5"}, {0x0043, "lost +3"},
     };
     for (const auto& [score, text] : cases) EXPECT_STREQ(piecesText(score).data(), text) << score;
