@@ -29,6 +29,7 @@ constexpr std::uint16_t kLongestBeep = 1000;
 KeyValue readUserKey() {
     GameState& g = game;
     drawBoardMarks(g.currentFrom);
+    drawWideViews();  // at every key, so a window made larger shows them without a move
     if (g.currentFrom != kNoSquare) {
         locateCell(g.currentFrom);
         drawBrackets(true);

@@ -97,10 +97,14 @@ expect_exit 0
 
 # --- 120x40: the names, the analysis of the computer's think and the numbered moves,
 # with rows 1 to 12 as at 80 columns; the analysis agrees with tulka-engine's think.
+# The window grows while the game runs: the next key brings the views.
 start_shell xterm-256color
-tm resize-window -t t -x 120 -y 40
 start_game
-screen | sed -n 6p | grep -q 'E1  E2  E3  E4  E5  E6  E7  E8  E9$' || fail "no names beside row E"
+screen | grep -q 'E1  E2' && fail "names show in an 80-column window"
+tm resize-window -t t -x 120 -y 40
+keys Right Left
+wait_for 'E1  E2  E3  E4  E5  E6  E7  E8  E9$'
+[ "$(screen | sed -n 6p | cut -c82-)" = "E1  E2  E3  E4  E5  E6  E7  E8  E9" ] || fail "row E's names are not at column 82"
 screen | sed -n 2p | grep -q ' A1  A2  A3  A4  A5$' || fail "no names beside row A"
 keys 3 Space
 wait_for 'Moves \(1 made\):'
