@@ -28,10 +28,12 @@ inline constexpr KeyHelp kKeyHelp[] = {
      "level and the selected variant (not once the game is over)"},
     {"any key", nullptr,
      "while the computer thinks: take its side back (beeps); the block says so, and Space hands it back"},
-    {"h", "hint: computer's move",
-     "the hint: think as the computer would for the side to move, at the selected level and variant, and show the "
-     "move it finds without playing it: its cells marked on the board and named in the block until the "
-     "next key; any key during the think stops it"},
+    {"h / v", "hint / names, analysis",
+     "the hint: think as the computer would for the side to move, at the selected level and variant, and "
+     "show the move it finds without playing it: its cells marked on the board and named in the block "
+     "until the next key; any key during the think stops it / show or hide, below the board while the "
+     "legend is hidden, the map of the cells' names and the last think's move and score for each depth, in "
+     "pieces for the side that thought (a wider or taller window shows them in its extra room in any case)"},
     {"Ctrl-N / Ctrl-O", "evaluation variant 0/1", "select evaluation variant 0 / 1 for the next Space"},
     {"Ctrl-A / Ctrl-B", "analysis line, blinking", "show or hide the analysis line on row 12 / blink moves on or off"},
     {"Ctrl-S / c", "tone x10 / own colours",

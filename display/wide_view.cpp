@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/board.h"
 #include "engine/move_text.h"
 
@@ -34,6 +35,16 @@ struct KeptAnalysis {
 };
 
 KeptAnalysis analysis;
+
+// The v key's setting: the views may take the rows below the board while the legend is hidden.
+bool viewsBelowBoard = false;
+
+// The rows below the board that the views may take: the legend's, but its title row.
+constexpr int kBelowBoardRow = kLegendTitleRow + 1;
+constexpr int kBelowBoardWidth = kScreenColumns / 2;
+
+// Returns whether the views take the rows below the board now.
+bool belowBoardInUse() { return viewsBelowBoard && !game.legendShown; }
 
 // A part of the extra room: where its next view starts, its width and its last row.
 struct Area {
@@ -106,7 +117,8 @@ void drawMoves(const Area& area) {
 }
 
 // Returns the area a view of the width and height fits, or nullptr.
-Area* placeView(Area (&areas)[2], int width, int height) {
+template <std::size_t N>
+Area* placeView(Area (&areas)[N], int width, int height) {
     for (Area& area : areas)
         if (area.width >= width && area.lastRow - area.row + 1 >= height) return &area;
     return nullptr;
@@ -139,10 +151,13 @@ void forgetThinkAnalysis() { analysis = KeptAnalysis{}; }
 void drawWideViews() {
     const int columns = windowColumns();
     const int rows = windowRows();
-    if (columns <= kScreenColumns && rows <= kScreenRows) return;
+    if (columns <= kScreenColumns && rows <= kScreenRows && !belowBoardInUse()) return;
     clearWideViews();
-    Area areas[2] = {{kRightColumn, 1, columns - kRightColumn + 1, rows},
-                     {1, kBottomRow, kScreenColumns, rows}};
+    const int belowLastRow = belowBoardInUse() ? std::min(kLegendLastRow, rows) : 0;
+    Area areas[4] = {{kRightColumn, 1, columns - kRightColumn + 1, rows},
+                     {1, kBottomRow, kScreenColumns, rows},
+                     {1, kBelowBoardRow, kBelowBoardWidth, belowLastRow},
+                     {1 + kBelowBoardWidth, kBelowBoardRow, kBelowBoardWidth, belowLastRow}};
     if (Area* area = placeView(areas, kMapWidth, kMapHeight)) {
         drawMap(area->column, area->row);
         area->row += kMapHeight + 1;
@@ -161,6 +176,15 @@ void clearWideViews() {
     if (columns > kScreenColumns)
         for (int row = 1; row <= rows; ++row) blank(kScreenColumns + 1, row, columns - kScreenColumns);
     for (int row = kBottomRow; row <= rows; ++row) blank(1, row, kScreenColumns);
+    if (belowBoardInUse())
+        for (int row = kBelowBoardRow; row <= std::min(kLegendLastRow, rows); ++row) blank(1, row, kScreenColumns);
+}
+
+void toggleViewsBelowBoard() {
+    const bool wasInUse = belowBoardInUse();
+    if (wasInUse) clearWideViews();
+    viewsBelowBoard = !viewsBelowBoard;
+    if (!wasInUse) drawWideViews();
 }
 
 }  // namespace tulka

@@ -158,6 +158,7 @@ KeyValue readMoveOrCommand() {
         case kKeyQuestion: toggleLegend(); break;
         case kKeyCtrlB: g.flashMoves ^= 1; break;
         case kKeyColours: setTerminalColours(colourSetting.terminalColours == 0); break;
+        case kKeyViews: toggleViewsBelowBoard(); break;
         case kKeySpace: handSideToComputer(); break;
         case kKeyHint: showHint(); break;
         case kKeyCtrlA: g.showAnalysis ^= 1; break;

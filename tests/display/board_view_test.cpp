@@ -78,6 +78,22 @@ TEST_F(BoardView, MarksFollowTheGame) {
     EXPECT_EQ(backgroundAt(E8), kNoMark);
 }
 
+// Runs the queued keys and checks rows 14 to 24: the map and the hint's analysis, or blanks.
+void expectViewsBelow(bool shown) {
+    runScript();
+    if (!shown) {
+        for (int row = 13; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' ')) << row;
+        return;
+    }
+    EXPECT_EQ(memory_console::textAt(1, 14, 6), "Cells:");
+    EXPECT_EQ(memory_console::textAt(1, 19, 2), "E1");
+    EXPECT_EQ(memory_console::textAt(33, 19, 2), "E9");
+    EXPECT_EQ(memory_console::textAt(41, 14, 26), "Analysis, in pieces for O:");
+    EXPECT_EQ(memory_console::textAt(41, 16, 9), "    1  B2");
+    EXPECT_EQ(memory_console::rowText(13), std::string(80, ' '));
+    for (int row = 1; row <= 24; ++row) EXPECT_EQ(memory_console::textAt(81, row, 20), std::string(20, ' '));
+}
+
 TEST(PiecesText, ScoresReadInPiecesForTheSideToMove) {
     const struct {
         Score score;
@@ -127,6 +143,23 @@ TEST(WideWindow, ShowsTheNamesTheAnalysisAndTheMovesBesideTheSameBoard) {
     EXPECT_EQ(memory_console::textAt(82, 24, 6), "Moves ");
     const std::string first = moveText(Move{game.historyFrom[0], game.historyTo[0]}).data();
     EXPECT_EQ(memory_console::textAt(82, 25, 10), "   1 " + first);
+}
+
+// In an 80x24 window v puts the names and the analysis below the board; the legend
+// takes the rows while it shows, and gives them back.
+TEST_F(BoardView, VKeyShowsTheViewsBelowTheBoardWhereTheLegendIsNot) {
+    memory_console::setWindowSize(80, 24);
+    forgetThinkAnalysis();
+    memory_console::pushKeys({'2', 'h'});
+    memory_console::pushKeyWhenWaitedFor('v');  // once the hint's think is done
+    expectViewsBelow(true);
+    memory_console::pushKey(kKeyF1);
+    runScript();
+    EXPECT_EQ(memory_console::textAt(1, 14, 11), "Cursor keys");
+    memory_console::pushKey(kKeyF1);
+    expectViewsBelow(true);
+    memory_console::pushKey('v');
+    expectViewsBelow(false);
 }
 
 TEST_F(BoardView, ColoursKeyTurnsTheTerminalsOwnColoursOnAndOff) {

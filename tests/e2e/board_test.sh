@@ -148,7 +148,7 @@ key \[39m no
 CASES
 
 # --- Small things: --help calls h the hint; with the bell off the tone is a pause.
-"$tulka" --help | grep -Eq '^  h +the hint' || fail "--help does not call h the hint"
+"$tulka" --help | grep -Eq '^  h / v +the hint' || fail "--help does not call h the hint"
 start_shell xterm-256color
 run "(stty -g >$work/before; $tulka --no-bell; echo exit=\$?; stty -g >$work/after)"
 wait_for 'Pause after move 1 ms'
