@@ -102,8 +102,13 @@ start_shell xterm-256color
 start_game
 screen | grep -q 'E1  E2' && fail "names show in an 80-column window"
 tm resize-window -t t -x 120 -y 40
-keys Right Left
-wait_for 'E1  E2  E3  E4  E5  E6  E7  E8  E9$'
+# A key that comes before the game has seen the new size draws nothing new: keep moving.
+names_after_a_key() {
+  keys Right Left
+  sleep 0.3
+  screen | grep -q 'E1  E2  E3  E4  E5  E6  E7  E8  E9$'
+}
+wait_until "the names after a key" names_after_a_key
 [ "$(screen | sed -n 6p | cut -c82-)" = "E1  E2  E3  E4  E5  E6  E7  E8  E9" ] || fail "row E's names are not at column 82"
 screen | sed -n 2p | grep -q ' A1  A2  A3  A4  A5$' || fail "no names beside row A"
 keys 3 Space
