@@ -11,6 +11,11 @@ namespace tulka {
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 
+// The largest window the game draws in: the room past column 80 and row 25 holds
+// the views that only a wide or tall window shows.
+inline constexpr int kMaxWindowColumns = 200;
+inline constexpr int kMaxWindowRows = 60;
+
 // The row the cursor rests on when the game ends, below all the game draws; a
 // window needs at least this many rows.
 inline constexpr int kExitRow = 13;
@@ -79,8 +84,18 @@ void toneOff();
 // Returns after the given time; keys pressed meanwhile stay queued.
 void delayMillis(std::uint16_t millis);
 
-// Returns how many rows of the 25 the window shows now; the game draws rows 1 to 12 in any case.
+// Returns how many rows the window shows now, at most kMaxWindowRows; the game draws rows 1 to
+// 12 in any case.
 int windowRows();
+
+// Returns how many columns the window shows now, at least 80 while the game shows, at most
+// kMaxWindowColumns. Text placed left of column 81 stops at column 80; text placed right of it
+// runs on to the window's edge.
+int windowColumns();
+
+// Shows the text in the terminal's own default colours where the game writes light grey on
+// black (on) or in the game's own (off); every other colour stays.
+void useTerminalColours(bool on);
 
 // Acts on any pending signal and returns whether the game must end: Ctrl-C, or a terminal
 // that has hung up. Loops that read or wait look at it.

@@ -21,6 +21,9 @@ inline constexpr KeyValue kKeyEsc = 27;
 inline constexpr KeyValue kKeySpace = 32;
 inline constexpr KeyValue kKeyQuestion = '?';
 inline constexpr KeyValue kKeyHint = 'h';
+inline constexpr KeyValue kKeyNewGame = 'n';
+inline constexpr KeyValue kKeyColours = 'c';
+inline constexpr KeyValue kKeyViews = 'v';
 inline constexpr KeyValue kKeyDigit1 = '1';
 inline constexpr KeyValue kKeyDigit9 = '9';
 

@@ -33,6 +33,8 @@ struct MemoryConsole {
     std::uint64_t endChecks = 0;                // times endRequested was asked
     std::uint64_t endAfterChecks = UINT64_MAX;  // it answers true from this many on
     int windowRows = kScreenRows;
+    int windowColumns = kScreenColumns;
+    bool terminalColours = false;
     std::uint16_t toneHertz = 0;
     std::uint64_t toneStart = 0;
     std::vector<memory_console::Tone> tones;
@@ -129,6 +131,10 @@ bool endRequested() { return memory.endChecks++ >= memory.endAfterChecks; }
 
 int windowRows() { return memory.windowRows; }
 
+int windowColumns() { return memory.windowColumns; }
+
+void useTerminalColours(bool on) { memory.terminalColours = on; }
+
 namespace memory_console {
 
 void reset() {
@@ -195,6 +201,13 @@ std::uint64_t clockMillis() { return tulka::clockMillis(); }
 void requestEndAfter(std::uint64_t checks) { memory.endAfterChecks = checks; }
 
 void setWindowRows(int rows) { memory.windowRows = rows; }
+
+void setWindowSize(int columns, int rows) {
+    memory.windowColumns = columns;
+    memory.windowRows = rows;
+}
+
+bool terminalColoursUsed() { return memory.terminalColours; }
 
 const std::vector<Tone>& tones() { return memory.tones; }
 

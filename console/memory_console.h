@@ -1,4 +1,4 @@
-// The in-memory console: an 80x25 screen of characters and attributes, a queue
+// The in-memory console: an 80x25 screen (larger on request) of characters and attributes, a queue
 // of scripted keys, a virtual millisecond clock and a log of tones. Tests and
 // the headless engine program link it in place of the terminal.
 #pragma once
@@ -75,6 +75,12 @@ void requestEndAfter(std::uint64_t checks);
 
 // Makes windowRows answer the given number of rows, as a shorter window would.
 void setWindowRows(int rows);
+
+// Makes windowColumns and windowRows answer a larger window, up to kMaxWindowColumns x kMaxWindowRows.
+void setWindowSize(int columns, int rows);
+
+// Returns whether the game asked for the terminal's own colours.
+bool terminalColoursUsed();
 
 // Returns the tones sounded so far, each with its start time and length.
 const std::vector<Tone>& tones();

@@ -23,11 +23,12 @@ void moveCursor(int column, int row) {
     if (!onScreen(column, row)) return;
     screen.column = column;
     screen.row = row;
+    screen.lastColumn = column > kScreenColumns ? kMaxWindowColumns : kScreenColumns;
     screen.changed = true;
 }
 
 void putChar(char c) {
-    if (onScreen(screen.column, screen.row))
+    if (onScreen(screen.column, screen.row) && screen.column <= screen.lastColumn)
         screen.cells[screen.row - 1][screen.column - 1] = {c, screen.attribute};
     ++screen.column;
     screen.changed = true;

@@ -16,9 +16,10 @@ struct ScreenCell {
 };
 
 struct Screen {
-    ScreenCell cells[kScreenRows][kScreenColumns];
-    int column = 1;  // 1-based; output past column 80 is clipped
+    ScreenCell cells[kMaxWindowRows][kMaxWindowColumns];
+    int column = 1;  // 1-based; output past lastColumn is clipped
     int row = 1;
+    int lastColumn = kScreenColumns;  // 80, or the widest window for text placed right of 80
     std::uint8_t attribute = kLightGrey;
     bool changed = false;  // written to since the terminal last painted it
 };
@@ -27,7 +28,7 @@ extern Screen screen;
 
 // Returns whether a 1-based position is on the screen.
 constexpr bool onScreen(int column, int row) {
-    return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
+    return column >= 1 && column <= kMaxWindowColumns && row >= 1 && row <= kMaxWindowRows;
 }
 
 }  // namespace tulka

@@ -66,6 +66,7 @@ struct Terminal {
     std::uint16_t toneHertz = 0;  // a tone to ring on the Linux console, 0 none
     short pairs[16][8] = {};      // colour pair of each foreground and background, 0 none yet
     short pairsUsed = 0;
+    bool ownColours = false;      // light grey on black shows in the terminal's default colours
     termios saved{};  // the tty modes as the program found them
     Clock::time_point lastPaint{};
     Clock::time_point lastPoll{};
@@ -93,8 +94,9 @@ chtype renditionOf(std::uint8_t attribute) {
     if (pair == 0 && terminal.pairsUsed + 1 < COLOR_PAIRS) {
         pair = ++terminal.pairsUsed;
         const short colour = kCursesColour[foreground & 7];
-        init_pair(pair, static_cast<short>(bright && sixteen ? colour + 8 : colour),
-                  kCursesColour[background]);
+        const bool plain = terminal.ownColours && foreground == kLightGrey;
+        init_pair(pair, plain ? short{-1} : static_cast<short>(bright && sixteen ? colour + 8 : colour),
+                  terminal.ownColours && background == 0 ? short{-1} : kCursesColour[background]);
     }
     return COLOR_PAIR(pair) | (bright && !sixteen ? A_BOLD : A_NORMAL);
 }
@@ -126,13 +128,14 @@ void paint(bool whole) {
             mvaddnstr(std::max(0, (LINES - 3) / 2) + i, column, notice[i], COLS);
         }
     } else {
-        chtype line[kScreenColumns];
+        chtype line[kMaxWindowColumns];
+        const int width = windowColumns();
         for (int row = 0; row < windowRows(); ++row) {
-            for (int column = 0; column < kScreenColumns; ++column) {
+            for (int column = 0; column < width; ++column) {
                 const ScreenCell cell = screen.cells[row][column];
                 line[column] = glyphOf(cell) | renditionOf(cell.attribute);
             }
-            mvaddchnstr(row, 0, line, kScreenColumns);  // copies without wrapping or scrolling
+            mvaddchnstr(row, 0, line, width);  // copies without wrapping or scrolling
         }
         move(std::min(screen.row, windowRows()) - 1, std::min(screen.column, kScreenColumns) - 1);
     }
@@ -647,6 +650,7 @@ const char* openTerminal() {
     typeahead(-1);  // keys pending never cut a repaint short
     set_escdelay(kEscapeDelayMillis);
     if (has_colors()) start_color();
+    if (terminal.ownColours && has_colors()) terminal.ownColours = use_default_colors() == OK;
     defineKeys();
     keyok(KEY_MOUSE, FALSE);  // the mouse key's bytes come through, for escapeKey to read
     clearScreen();
@@ -749,7 +753,19 @@ void delayMillis(std::uint16_t millis) {
     }
 }
 
-int windowRows() { return std::min(LINES, kScreenRows); }
+int windowRows() { return std::min(LINES, kMaxWindowRows); }
+
+int windowColumns() { return std::clamp(COLS, kScreenColumns, kMaxWindowColumns); }
+
+void useTerminalColours(bool on) {
+    terminal.ownColours = on;
+    if (!terminal.open || !has_colors()) return;
+    if (on) terminal.ownColours = use_default_colors() == OK;
+    // The pairs are made again, in the colours now wanted, as the repaint meets them.
+    std::memset(terminal.pairs, 0, sizeof terminal.pairs);
+    terminal.pairsUsed = 0;
+    paint(true);
+}
 
 ScreenPosition lastClick() { return terminal.click; }
 

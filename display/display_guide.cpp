@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "display/colour_setting.h"
 #include "display/display.h"
+#include "display/wide_view.h"
 #include "display/layout.h"
 #include "display/legend.h"
 #include "display/screen_state.h"
@@ -54,9 +56,14 @@ void drawSettings(const Settings& settings) {
     Line* setting = lines + kFirstSettingRow - 1;
     std::snprintf(setting[0], sizeof(Line), "Space hands level %d", settings.selectedLevel);
     std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", settings.selectedVariant);
-    std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(settings.flashMoves));
-    std::snprintf(setting[3], sizeof(Line), "Tone: %d ms%s", settings.beepMillis,
-                  settings.bellAfterMoves ? "" : ", bell off");
+    if (colourSetting.terminalColours)
+        std::snprintf(setting[2], sizeof(Line), "Blink: %s, own colours", onOff(settings.flashMoves));
+    else
+        std::snprintf(setting[2], sizeof(Line), "Blink moves: %s", onOff(settings.flashMoves));
+    if (settings.bellAfterMoves)
+        std::snprintf(setting[3], sizeof(Line), "Tone: %d ms", settings.beepMillis);
+    else  // no tone sounds: the length is the pause after each computer move
+        std::snprintf(setting[3], sizeof(Line), "Pause after move %d ms", settings.beepMillis);
     std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
     for (int row = kFirstSettingRow; row < kHintRow; ++row)
@@ -132,6 +139,7 @@ void clearGuide() {
     for (int row = 1; row <= kSettingsRows; ++row)  // the outcome stays beside the result
         if (row != kOutcomeRow) putField(kSettingsColumn, row, kSettingsWidth, "");
     clearLegend();
+    clearWideViews();
 }
 
 }  // namespace tulka

@@ -15,7 +15,7 @@ namespace tulka {
 namespace {
 
 // The title over the whole legend, which also says how to play again once a game is over.
-constexpr const char* kFullLegendTitle = "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:";
+constexpr const char* kFullLegendTitle = "Keys (F1 or ? hides them). Game over? n for a new game, or Ctrl-PgUp/F5:";
 constexpr int kEntryColumns = 2;
 constexpr int kEntryWidth = kScreenColumns / kEntryColumns;
 constexpr int kKeysWidth = 16;
@@ -82,6 +82,10 @@ void toggleLegend() {
         drawLegend();
     else
         clearLegend();
+}
+
+void drawLegendIfShown() {
+    if (screenState.legendShown) drawLegend();
 }
 
 void clearLegend() {

@@ -5,10 +5,13 @@
 #include "savegame/saved_game.h"
 #include "console/console.h"
 #include "display/display.h"
+#include "display/board_marks.h"
 #include "display/display_guide.h"
+#include "display/wide_view.h"
 #include "editor/editor.h"
 #include "game/history.h"
 #include "game/input.h"
+#include "game/replaced_game.h"
 #include "game/settings.h"
 #include "savegame/save_state.h"
 #include "display/screen_state.h"
@@ -20,6 +23,7 @@ namespace {
 
 // Makes the entered or chosen move and ends the recorded line after it.
 void makeNewMove() {
+    clearFileText();
     if (settings.flashMoves) flashMove();
     game.displayUpdates = 1;
     playNewMove();
@@ -29,11 +33,15 @@ void makeNewMove() {
 }  // namespace
 
 void mainLoop() {
+    KeyValue lastKey = kKeyNone;
     for (;;) {
         drawStatus();
         drawOutcome();
+        drawBoardMarks(kNoSquare);
+        drawWideViews();
         game.displayUpdates = 0;
-        switch (readMoveOrCommand()) {
+        const KeyValue key = readMoveOrCommand();
+        switch (key) {
         case kKeyEnter: makeNewMove(); break;
         case kKeyEsc: return;
         case kKeyIns: insertAt(screenState.cursorSquare); break;
@@ -44,10 +52,14 @@ void mainLoop() {
         case kKeyCtrlPgUp: backToStart(); break;
         case kKeyF2: saveGame(); break;
         case kKeyF3:
-            if (loadGame()) handBothSidesToUser();
+            if (keepGameBeforeReplacing(lastKey == kKeyF3) && loadGame()) handBothSidesToUser();
+            break;
+        case kKeyNewGame:
+            if (keepGameBeforeReplacing(lastKey == kKeyNewGame)) startNewGame();
             break;
         default: break;
         }
+        lastKey = key;
     }
 }
 

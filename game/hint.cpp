@@ -9,6 +9,7 @@
 #include "display/screen_state.h"
 #include "game/settings.h"
 #include "display/display_guide.h"
+#include "display/wide_view.h"
 
 namespace tulka {
 
@@ -47,6 +48,7 @@ void showHint() {
     think(settings.selectedLevel);
     g.computerVariant[g.sideToMove] = variant;
     clearThinkingLine();
+    showThinkAnalysis(g.sideToMove, thinkState.iterations, thinkState.iterationCount);
     const Square from = g.currentFrom;
     const Square to = g.currentTo;
     g.currentFrom = selectedFrom;

@@ -3,11 +3,18 @@
 #include "engine/moves.h"
 #include "display/display.h"
 #include "game/settings.h"
+#include "game/side_notice.h"
 
 namespace tulka {
 
 namespace {
 
+// Gives both sides to the user, as every history command does, whether or not it moved,
+// and says so in the block where the computer had one.
+void handSidesBackForHistory() {
+    noteSidesHandedBack(settings.computerLevel[kO] != 0, settings.computerLevel[kX] != 0);
+    handBothSidesToUser();
+}
 
 // Returns whether the recorded move at moveNumber was made again. A slot whose move
 // is not legal here ends the recorded line, so a damaged line cannot upset the counters.
@@ -36,27 +43,27 @@ void stepBack() {
             takeBackMove();
         } while (game.moveCount[game.sideToMove] == 0 && game.moveNumber != 0);
     }
-    handBothSidesToUser();
+    handSidesBackForHistory();
 }
 
 void stepForward() {
     game.displayUpdates = 1;
     while (replayRecordedMove(true) && game.moveCount[game.sideToMove] == 0) {
     }
-    handBothSidesToUser();
+    handSidesBackForHistory();
 }
 
 void forwardToEnd() {
     game.displayUpdates = 1;
     while (replayRecordedMove(false)) {
     }
-    handBothSidesToUser();
+    handSidesBackForHistory();
 }
 
 void backToStart() {
     game.displayUpdates = 1;
     while (game.moveNumber != 0) takeBackMove();
-    handBothSidesToUser();
+    handSidesBackForHistory();
 }
 
 void handBothSidesToUser() {

@@ -4,13 +4,18 @@
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "console/console.h"
+#include "display/board_marks.h"
+#include "display/colour_setting.h"
 #include "display/display.h"
 #include "display/screen_state.h"
 #include "game/settings.h"
 #include "display/display_guide.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/wide_view.h"
 #include "game/hint.h"
+#include "game/side_notice.h"
+#include "savegame/saved_game.h"
 
 namespace tulka {
 
@@ -34,6 +39,8 @@ KeyValue awaitKey() {
 // Returns the next key, with the selection and the board cursor shown while it is awaited.
 KeyValue readUserKey() {
     GameState& g = game;
+    drawBoardMarks(g.currentFrom);
+    drawWideViews();  // at every key, so a window made larger shows them without a move
     if (g.currentFrom != kNoSquare) {
         locateCell(g.currentFrom);
         drawBrackets(true);
@@ -104,8 +111,10 @@ void handSideToComputer() {
 // side back instead.
 bool computerTurn(std::uint8_t level) {
     GameState& g = game;
+    clearFileText();  // the analysis line may take the message row
     think(level);
     clearThinkingLine();
+    showThinkAnalysis(g.sideToMove, thinkState.iterations, thinkState.iterationCount);
     if (!keyWaiting()) {
         if (settings.bellAfterMoves) toneOn(kComputerToneHertz);
         delayMillis(settings.beepMillis);  // the same pace with the bell off
@@ -115,6 +124,7 @@ bool computerTurn(std::uint8_t level) {
     readKeyValue();
     g.currentFrom = kNoSquare;
     settings.computerLevel[g.sideToMove] = 0;
+    noteSidesHandedBack(g.sideToMove == kO, g.sideToMove == kX);
     return false;
 }
 
@@ -144,6 +154,7 @@ KeyValue readMoveOrCommand() {
             if (enterAt(screenState.cursorSquare)) return kKeyEnter;
             break;
         case kKeyEsc:
+        case kKeyNewGame:
         case kKeyF2:
         case kKeyF3:
         case kKeyCtrlLeft:
@@ -158,6 +169,8 @@ KeyValue readMoveOrCommand() {
         case kKeyF1:
         case kKeyQuestion: toggleLegend(); break;
         case kKeyCtrlB: settings.flashMoves ^= 1; break;
+        case kKeyColours: setTerminalColours(colourSetting.terminalColours == 0); break;
+        case kKeyViews: toggleViewsBelowBoard(); break;
         case kKeySpace: handSideToComputer(); break;
         case kKeyHint: showHint(); break;
         case kKeyCtrlA: g.showAnalysis ^= 1; break;

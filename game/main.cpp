@@ -8,6 +8,7 @@
 
 #include "ai/transposition_table.h"
 #include "console/terminal.h"
+#include "display/colour_setting.h"
 #include "display/version.h"
 #include "engine/game_state.h"
 #include "game/settings.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             resume = true;
         else if (std::strcmp(argument, "--no-bell") == 0)
             tulka::settings.bellAfterMoves = 0;
+        else if (std::strcmp(argument, "--terminal-colours") == 0)
+            tulka::setTerminalColours(true);
         else if (argument[0] != '-' && argument[0] != '\0' && !resume && savedGame == nullptr)
             savedGame = argument;
         else

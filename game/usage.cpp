@@ -10,7 +10,7 @@ namespace tulka {
 namespace {
 
 constexpr char kCommandLine[] =
-    "usage: tulka [--no-bell] [FILE | --resume]\n"
+    "usage: tulka [--no-bell] [--terminal-colours] [FILE | --resume]\n"
     "       tulka --help | --version\n"
     "\n"
     "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at\n"
@@ -21,6 +21,7 @@ constexpr char kCommandLine[] =
     "\n"
     "  --resume   start with the kept game loaded\n"
     "  --no-bell  no bell after the computer's moves\n"
+    "  --terminal-colours  keep the terminal's own background and text colour\n"
     "\n"
     "Keys:\n";
 

@@ -10,6 +10,7 @@
 #include "savegame/line_entry.h"
 #include "savegame/save_state.h"
 #include "savegame/save_target.h"
+#include "savegame/typed_path.h"
 #include "console/console.h"
 #include "display/display.h"
 #include "display/display_guide.h"
@@ -28,9 +29,13 @@ constexpr char kSavedNotice[] = "Game saved";
 constexpr char kNotSavedGame[] = "not a saved game";
 constexpr char kCannotTakeSave[] = "cannot take a saved game";
 
+// The message row holds a typed name or FILE ERROR, which the next move clears.
+bool fileTextShown = false;
+
 // Answers a file that cannot be used: two beeps, then FILE ERROR on the message row,
 // with the reason beside the settings.
 void reportFileError(const char* reason) {
+    fileTextShown = true;
     errorBeep();
     errorBeep();
     moveCursor(1, kMessageRow);
@@ -108,11 +113,13 @@ void startCommentLine() {
 
 void saveGame() {
     saveState.textLength = 0;
+    fileTextShown = true;
     if (readLine(kSavePrompt) == kKeyEsc) return;
     saveState.textBuffer[saveState.textLength] = '\0';
     SaveTarget target;
     const char* reason = nullptr;
-    if (!checkTarget(saveState.textBuffer, target, reason)) {
+    const char* path = typedPath(saveState.textBuffer, reason);
+    if (path == nullptr || !checkTarget(path, target, reason)) {
         reportFileError(reason);
         return;
     }
@@ -137,9 +144,20 @@ bool saveGameFile(const char* name, const char* comment, const char*& reason) {
 
 bool loadGame() {
     saveState.textLength = 0;
+    fileTextShown = true;
     if (readLine(kLoadPrompt) == kKeyEsc) return false;
     saveState.textBuffer[saveState.textLength] = '\0';
-    return loadGameFile(saveState.textBuffer);
+    const char* reason = nullptr;
+    if (const char* path = typedPath(saveState.textBuffer, reason)) return loadGameFile(path);
+    reportFileError(reason);
+    return false;
+}
+
+void clearFileText() {
+    if (!fileTextShown) return;
+    fileTextShown = false;
+    moveCursor(1, kMessageRow);
+    clearToLineEnd();
 }
 
 bool loadGameFile(const char* name) {

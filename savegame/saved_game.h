@@ -11,9 +11,13 @@ void saveGame();
 // written as F2 writes it; otherwise reason says why and nothing is left behind.
 bool saveGameFile(const char* name, const char* comment, const char*& reason);
 
-// Replaces the game by the entries of a file the user names, replayed over the
-// position before move 1 (F3); returns whether the game was replaced.
+// Replaces the game by the entries of a file the user names ("~/" for the home folder),
+// replayed over the position before move 1 (F3); returns whether the game was replaced.
 bool loadGame();
+
+// Blanks the message row if a prompt or FILE ERROR left text there: the next move,
+// or a think about to write its analysis there, calls it.
+void clearFileText();
 
 // Loads the named file as loadGame does once the name is typed; FILE ERROR when it
 // cannot be read. Returns whether the game was replaced.

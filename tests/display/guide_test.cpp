@@ -106,7 +106,7 @@ TEST_F(Guide, NoBellAfterComputerMovesWhenTurnedOff) {
         int bells = 0;
         for (const auto& tone : memory_console::tones()) bells += tone.hertz == 880;
         EXPECT_EQ(bells, bell);
-        EXPECT_EQ(settingsRow(8), padded(bell ? "Tone: 1 ms" : "Tone: 1 ms, bell off", 24));
+        EXPECT_EQ(settingsRow(8), padded(bell ? "Tone: 1 ms" : "Pause after move 1 ms", 24));
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
     EXPECT_EQ(settingsRow(3), blank);
 }
 
-std::string legendTitle() { return memory_console::textAt(1, 13, 67); }
+std::string legendTitle() { return memory_console::textAt(1, 13, 72); }
 
 TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
     for (KeyValue key : {kKeyF1, kKeyQuestion}) {
@@ -143,11 +143,12 @@ TEST_F(Guide, F1AndQuestionMarkShowAndHideTheLegend) {
         startFreshGame();
         memory_console::pushKeys({key, kKeyRight});
         runScript();
-        EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:");
+        EXPECT_EQ(legendTitle(), "Keys (F1 or ? hides them). Game over? n for a new game, or Ctrl-PgUp/F5:");
         EXPECT_EQ(memory_console::textAt(1, 14, 32),
                   padded("Cursor keys", 16) + padded("move the board cursor", 16));
-        EXPECT_EQ(memory_console::textAt(41, 21, 20), padded("Ctrl-Z", 16) + "susp");
-        EXPECT_EQ(memory_console::textAt(1, 22, 5), "Grow ");
+        EXPECT_EQ(memory_console::textAt(41, 20, 23), padded("Esc/Ctrl-C, Ctrl-Z", 19) + "end ");
+        EXPECT_EQ(memory_console::textAt(1, 21, 5), "Grow ");
+        EXPECT_EQ(memory_console::textAt(1, 23, 6), "Cells:");
         EXPECT_EQ(memory_console::textAt(1, 24, 14), "Analysis line:");
         EXPECT_EQ(memory_console::rowText(25), std::string(80, ' '));
         EXPECT_EQ(screenState.cursorSquare, kCentreSquare + 1);  // other keys work meanwhile
@@ -168,9 +169,9 @@ struct ShortWindow {
 
 const ShortWindow kShortWindows[] = {
     {13, "Keys (F1 or ? hides this): too short a window for them; see tulka --help", 13, "Keys"},
-    {17, "Keys (F1 or ? hides them); the window is too short for the rest:", 17, "h "},
-    {23, "Keys (F1 or ? hides them); the window is too short for the rest:", 23, "pts "},
-    {24, "Keys (F1 or ? hides them). Game over? Ctrl-PgUp or F5, then a move:", 24, "Analysis "},
+    {17, "Keys (F1 or ? hides them); the window is too short for the rest:", 17, "Ctrl-N "},
+    {23, "Keys (F1 or ? hides them); the window is too short for the rest:", 23, "Cells:"},
+    {24, "Keys (F1 or ? hides them). Game over? n for a new game, or Ctrl-PgUp/F5:", 24, "Analysis "},
 };
 
 TEST_F(Guide, ShortWindowShowsWhatFitsAndSaysSo) {

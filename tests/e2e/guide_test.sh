@@ -37,7 +37,7 @@ CASES
 
 for key in F1 '?'; do
   keys "$key"
-  wait_for '^Keys \(F1 or \? hides them\)\. Game over\? Ctrl-PgUp or F5, then a move:$'
+  wait_for '^Keys \(F1 or \? hides them\)\. Game over\? n for a new game, or Ctrl-PgUp/F5:$'
   wait_for ' Enter or click +select, move, cancel$'
   keys Right  # other keys work while the legend shows
   wait_for '^ +E6$'
@@ -48,18 +48,19 @@ done
 
 # The keys --help lists (cut from its fixed key column), the manual page's KEYS
 # entries and the legend's entries in reading order are the same, but for the
-# legend toggle, which the legend's title names.
+# legend toggle, which the legend's title names, and the key that takes a side
+# back during a think, which the block names when it happens.
 help_keys=$("$tulka" --help | sed -n '/^Keys:$/,$p' | grep '^  [^ ]' | cut -c3-24 | sed 's/ *$//')
 man_keys=$(awk '/^\.SH/ { keys = ($2 == "KEYS") } keys && previous == ".TP" && /^\.B / { print substr($0, 4) }
                 { previous = $0 }' "$(dirname "$tulka")/tulka.6" | sed 's/\\-/-/g')
 [ -n "$help_keys" ] && [ "$help_keys" = "$man_keys" ] ||
   fail "--help and the manual page list different keys: $(diff <(echo "$help_keys") <(echo "$man_keys"))"
 keys F1
-wait_for '^Keys \(F1 or \? hides them\)\. Game over\? Ctrl-PgUp or F5, then a move:$'
+wait_for '^Keys \(F1 or \? hides them\)\. Game over\? n for a new game, or Ctrl-PgUp/F5:$'
 legend=$(screen | sed -n '14,24p')
 slot=0
 while read -r key; do
-  [ "$key" = "F1 / ?" ] && continue
+  [ "$key" = "F1 / ?" ] || [ "$key" = "any key" ] && continue
   text=$(sed -n "$((slot / 2 + 1))p" <<<"$legend" | cut -c$((slot % 2 * 40 + 1))-$((slot % 2 * 40 + 40)))
   [[ "$text" == "$key "* ]] || fail "legend entry $((slot + 1)) is '$text', --help has '$key' there"
   slot=$((slot + 1))

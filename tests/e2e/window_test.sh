@@ -28,7 +28,7 @@ while read -r rows exit_row title; do
     [ "$(screen | sed -n "${exit_row}p")" = "exit=0" ] || fail "${rows} rows: the shell did not go on at row 13"
   screen | grep -q 'Keys' && fail "${rows} rows: the legend stayed after the game"
 done <<'CASES'
-24 14 Keys \(F1 or \? hides them\)\. Game over\? Ctrl-PgUp or F5, then a move:
+24 14 Keys \(F1 or \? hides them\)\. Game over\? n for a new game, or Ctrl-PgUp/F5:
 13 12 Keys \(F1 or \? hides this\): too short a window for them; see tulka --help
 CASES
 echo "PASS"

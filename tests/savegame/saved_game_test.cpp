@@ -322,7 +322,7 @@ TEST_F(SavegameTest, UnusableNamesAreReportedBeforeTheComment) {
     const struct {
         std::string path;
         const char* reason;
-    } cases[] = {{"", "cannot take a saved game"},
+    } cases[] = {{"", "no file name"},
                  {dir.string(), "cannot take a saved game"},
                  {(dir / "sub").string(), "cannot take a saved game"},
                  {(dir / "sub/").string(), "cannot take a saved game"},
@@ -630,7 +630,7 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     const struct {
         std::string path;
         const char* reason;
-    } cases[] = {{"", kMissing},
+    } cases[] = {{"", "no file name"},
                  {(dir / "missing.sav").string(), kMissing},
                  {(dir / "sub").string(), kNotSaved},
                  {"/dev/zero", kNotSaved},
