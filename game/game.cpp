@@ -2,6 +2,7 @@
 
 #include "engine/board.h"
 #include "engine/moves.h"
+#include "savegame/kept_game.h"
 #include "savegame/saved_game.h"
 #include "console/console.h"
 #include "display/display.h"
@@ -27,14 +28,22 @@ void makeNewMove() {
 
 void mainLoop() {
     for (;;) {
+        noteKeptGame();  // the game as it stands, for an exit at any moment from here on
         drawStatus();
         drawOutcome();
         game.displayUpdates = 0;
-        switch (readMoveOrCommand()) {
+        const KeyValue key = readMoveOrCommand();
+        switch (key) {
         case kKeyEnter: makeNewMove(); break;
         case kKeyEsc: return;
-        case kKeyIns: insertAt(game.cursorSquare); break;
-        case kKeyDel: deleteAt(game.cursorSquare); break;
+        case kKeyIns:
+        case kKeyDel:
+            if (key == kKeyIns)
+                insertAt(game.cursorSquare);
+            else
+                deleteAt(game.cursorSquare);
+            game.unsavedMoves = 1;  // an edited start is kept as a move is
+            break;
         case kKeyCtrlLeft: stepBack(); break;
         case kKeyCtrlRight: stepForward(); break;
         case kKeyCtrlPgDn: forwardToEnd(); break;
@@ -46,11 +55,16 @@ void mainLoop() {
     }
 }
 
-void runGame(const char* savedGame) {
+void runGame(const char* savedGame, bool resumed) {
     game.displayUpdates = 0;
     newGame();
+    KeptStart start;
+    const bool startKept = resumed && savedGame != nullptr && readKeptStart(savedGame, start);
+    if (startKept) placeKeptStart(start);
     drawScreen();
+    noteKeptGame();  // the position before move 1, which a load replays onto
     if (savedGame != nullptr) loadGameFile(savedGame);
+    if (startKept) applyKeptSettings(start);
     mainLoop();
     clearGuide();
     moveCursor(1, kExitRow);

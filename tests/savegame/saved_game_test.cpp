@@ -255,6 +255,7 @@ TEST_F(SavegameTest, GameOfAnEditedPositionLoadsAsFarAsItStaysLegal) {
     resetGame();
     load(dir / "edited.sav");
     EXPECT_EQ(recordedLine(), "B2");
+    EXPECT_EQ(notice(), "loaded 1 of 3 moves");
 
     resetGame();
     setUpForcedPass();
@@ -278,7 +279,7 @@ TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
 TEST_F(SavegameTest, LoadReplacesTheGameAndHandsBothSidesBack) {
     playLine("B2 A4");
     game.computerLevel[kO] = 2;
-    writeBytes(dir / "text.txt", "no entries here\n");
+    writeBytes(dir / "text.txt", "; a saved game with no entries\r\n\r\n");
     load(dir / "text.txt");
     EXPECT_EQ(game.moveNumber, 0);
     EXPECT_EQ(recordedLine(), "");
@@ -627,6 +628,7 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     ASSERT_GE(fifoHeld, 0);
     writeBytes(dir / "huge.sav", "; huge\r\n\r\n");
     fs::resize_file(dir / "huge.sav", kMaxSavedGameBytes + 1);
+    writeBytes(dir / "notes.txt", "Shopping: 2 eggs, 3 pears\nCall B2 at 5\n");  // no comment line, no entry
     constexpr char kMissing[] = "No such file or directory";
     constexpr char kNotSaved[] = "not a saved game";
     const struct {
@@ -638,7 +640,9 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
                  {"/dev/zero", kNotSaved},
                  {"/dev/urandom", kNotSaved},
                  {(dir / "fifo").string(), kNotSaved},
-                 {(dir / "huge.sav").string(), kNotSaved},
+                 {(dir / "huge.sav").string(), kTooLarge},
+                 {(dir / "notes.txt").string(), kNotSaved},
+                 {"/proc/self/status", kNotSaved},
                  {"/proc/self/mem", "Input/output error"}};
     for (const auto& [path, reason] : cases) {
         resetGame();
