@@ -65,6 +65,7 @@ struct Terminal {
     bool bellChanged = false;     // the Linux console's bell needs its settings back
     std::uint16_t toneHertz = 0;  // a tone to ring on the Linux console, 0 none
     bool toneDropped = false;     // the tone on now was not rung: too soon after the last
+    bool bellOwed = false;        // a bell was dropped: one rings once the gap has passed
     Clock::time_point lastBell{};
     short pairs[16][8] = {};      // colour pair of each foreground and background, 0 none yet
     short pairsUsed = 0;
@@ -370,6 +371,22 @@ void serviceSignals() {
         suspendSignal = 0;
         suspend();
     }
+}
+
+// === Bells
+// Bells closer together than the gap ring as one: a paste of refused keys
+// neither floods the terminal with bells nor waits for them.
+
+constexpr milliseconds kBellGap{100};
+constexpr int kOwedBellCheckMillis = 10;  // how often a wait looks whether an owed bell is due
+
+// Rings the bell that tones dropped within the gap owe, once the gap has passed.
+void ringOwedBell() {
+    const Clock::time_point now = Clock::now();
+    if (!terminal.bellOwed || now - terminal.lastBell < kBellGap) return;
+    terminal.bellOwed = false;
+    terminal.lastBell = now;
+    beep();
 }
 
 // === Key decoding
@@ -717,6 +734,7 @@ void closeTerminal() {
 
 bool keyWaiting() {
     serviceSignals();
+    ringOwedBell();
     const Clock::time_point now = Clock::now();
     if (screen.changed && now - terminal.lastPaint >= kPaintInterval) paint(false);
     if (terminal.aheadKey == 0 && !terminal.quitting && now - terminal.lastPoll >= kPollInterval) {
@@ -745,17 +763,15 @@ std::uint8_t readKey() {
         }
         if (key != 0) return static_cast<std::uint8_t>(key);
         if (screen.changed) paint(false);
-        if (terminal.readNothing) waitForInput(kWaitMillis);
+        ringOwedBell();
+        if (terminal.readNothing) waitForInput(terminal.bellOwed ? kOwedBellCheckMillis : kWaitMillis);
     }
 }
-
-// Bells closer together than this ring as one: a paste of refused keys neither
-// floods the terminal with bells nor waits for them.
-constexpr milliseconds kBellGap{100};
 
 void toneOn(std::uint16_t hertz) {
     const Clock::time_point now = Clock::now();
     terminal.toneDropped = now - terminal.lastBell < kBellGap;
+    terminal.bellOwed = terminal.bellOwed || terminal.toneDropped;
     if (terminal.toneDropped) return;
     terminal.lastBell = now;
     if (terminal.linuxConsole)

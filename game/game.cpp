@@ -66,6 +66,7 @@ void runGame(const char* savedGame, bool resumed) {
     if (savedGame != nullptr) loadGameFile(savedGame);
     if (startKept) applyKeptSettings(start);
     mainLoop();
+    noteKeptGame();  // with the settings chosen since the last turn
     clearGuide();
     moveCursor(1, kExitRow);
 }

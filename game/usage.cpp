@@ -10,16 +10,18 @@ namespace tulka {
 namespace {
 
 constexpr char kCommandLine[] =
-    "usage: tulka [--no-bell] [FILE | --resume]\n"
-    "       tulka --help | --version\n"
+    "usage: tulka [--no-bell] [FILE | --resume [FILE]]\n"
+    "       tulka --kept | --help | --version\n"
     "\n"
     "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at\n"
     "the start. The rules, the screen and tulka-engine are in man tulka.\n"
-    "A game ended with moves not saved is kept in\n"
-    "$XDG_STATE_HOME/tulka/last-game.sav (~/.local/state/tulka/last-game.sav when\n"
-    "XDG_STATE_HOME is not set).\n"
+    "A game ended with moves or edits not saved is kept in a file of its own in\n"
+    "$XDG_STATE_HOME/tulka (~/.local/state/tulka when XDG_STATE_HOME is not set),\n"
+    "the last 20 of them.\n"
     "\n"
-    "  --resume   start with the kept game loaded\n"
+    "  --resume   start with the newest kept game, or the kept game FILE, loaded\n"
+    "             with its start position and settings\n"
+    "  --kept     list the kept games, newest first\n"
     "  --no-bell  no bell after the computer's moves\n"
     "\n"
     "Keys:\n";
