@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
 for text in '^usage: tulka \[--no-bell\] \[FILE \| --resume \[FILE\]\]' '--kept +list the kept games' '80x13' 'Enter or click' 'Space' '^  h  ' \
-  'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the kept game' '--no-bell +no bell'; do
+  'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the newest kept game' '--no-bell +no bell'; do
   grep -Eq -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
 long=$(awk 'length > 79' <<<"$help")
