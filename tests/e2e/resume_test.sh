@@ -108,6 +108,34 @@ Escape saved 0 no
 Escape two 1 fails
 CASES
 
+# A state folder that another user made, open to all and with a link to a
+# victim planted in it, is refused: nothing is written, the exit line says why
+# and the status is 1; --resume refuses it too. Only root can give it away.
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  rm -rf "$work/state"
+  mkdir -p "$work/state/deep/tulka"
+  chmod 777 "$work/state/deep/tulka"
+  echo victim >"$work/state/victim"
+  ln -s "$work/state/victim" "$work/state/deep/tulka/last-game.sav"
+  chown -h nobody "$work/state/deep/tulka" "$work/state/deep/tulka/last-game.sav"
+  start_shell xterm-256color XDG_STATE_HOME="$work/state/deep"
+  run "$tulka; echo exit=\$?"
+  wait_for 'TULKA 1\.5'
+  play_two_moves
+  keys Escape
+  wait_for '^exit='
+  screen | grep -q '^exit=1$' || fail "a foreign state folder: the exit status is not 1"
+  joined | grep -q "could not be kept in .*belongs to another user" || fail "a foreign state folder: no reason given"
+  [ "$(cat "$work/state/victim")" = victim ] || fail "a foreign state folder: the victim file was written"
+  [ "$(ls -A "$work/state/deep/tulka")" = last-game.sav ] || fail "a foreign state folder: files were written"
+  run "clear; $tulka --resume; echo exit=\$?"
+  wait_for '^exit=1$'
+  joined | grep -q "^tulka: no kept game to resume: .*belongs to another user" ||
+    fail "a foreign state folder: --resume did not refuse it"
+else
+  echo "the foreign state folder is not tried: only root can make a folder another user's"
+fi
+
 # With nothing kept, --resume says so and exits 1; --kept lists nothing.
 start_shell xterm-256color XDG_STATE_HOME="$work/empty"
 run "$tulka --resume; echo exit=\$?"
