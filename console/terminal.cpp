@@ -811,6 +811,14 @@ ScreenPosition lastClick() { return terminal.click; }
 
 int endingSignal() { return endSignal; }
 
+void holdEndSignals(bool hold) {
+    sigset_t set;
+    sigemptyset(&set);
+    addEndSignals(set);
+    for (int signal : {SIGINT, SIGQUIT}) sigaddset(&set, signal);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
 bool endRequested() {
     serviceSignals();
     return terminal.quitting;

@@ -25,20 +25,6 @@ int badArgument(const char* argument) {
     return 2;
 }
 
-// The signals whose default action ends the program: held back while the game is
-// written at the exit, so that a second one cannot cut the write short.
-constexpr int kEndSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,
-                               SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGSTKFLT, SIGIO};
-
-// Blocks or unblocks the end signals.
-void holdEndSignals(bool hold) {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kEndSignals) sigaddset(&set, signal);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
-    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
-}
-
 // Returns whether the exit line could say the game is safe: nothing to keep, or
 // kept; writes the line below the board, where the game was kept or why it was not.
 bool reportKeptGame() {
@@ -129,15 +115,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     tulka::runGame(savedGame, resume);
-    holdEndSignals(true);  // until the game is written; those that came meanwhile end the program then
+    tulka::holdEndSignals(true);  // until the game is written; those that came meanwhile end the program then
     tulka::closeTerminal();
     const bool safe = reportKeptGame();
     if (const int signal = tulka::endingSignal(); signal != 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
-        holdEndSignals(false);
+        tulka::holdEndSignals(false);
         std::_Exit(128 + signal);
     }
-    holdEndSignals(false);
+    tulka::holdEndSignals(false);
     return safe ? 0 : 1;
 }

@@ -134,6 +134,18 @@ TEST_F(KeptGameTest, EachGameGetsItsOwnFileNewestFirstWithinTheBound) {
     EXPECT_EQ(startFiles, kKeptGamesBound);
 }
 
+// A kept game of the earlier single file is still found, and resumed while it
+// is the only one; newer games come before it.
+TEST_F(KeptGameTest, TheEarlierSingleKeptFileIsStillFound) {
+    fs::create_directories(folder);
+    writeBytes(folder / "last-game.sav", "; the game as it stood when tulka ended\r\n\r\n    1    B2\r\n");
+    fs::last_write_time(folder / "last-game.sav", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(kept(), std::vector<std::string>{(folder / "last-game.sav").string()});
+    playLine("B2");
+    ASSERT_EQ(keep(), KeepResult::kKept) << reason;
+    EXPECT_EQ(kept(), (std::vector<std::string>{path, (folder / "last-game.sav").string()}));
+}
+
 // What the main loop noted is what is kept: trial moves a search left in the
 // history slots since then are not.
 TEST_F(KeptGameTest, TheGameNotedIsKeptNotTheSlotsOfASearch) {
