@@ -359,7 +359,7 @@ KeepResult keepUnsavedGame(const char*& path, const char*& reason) {
     errno = 0;
     bool kept = writeNewFile(folder, tempSaved, noted.moves, noted.movesLength) &&
                 (!noted.startNoted || writeNewFile(folder, tempStart, noted.startText, noted.startLength));
-    char stem[NAME_MAX + 1] = {};
+    char stem[96] = {};  // "game-" the date, time and nanoseconds, and the pid
     if (kept) {
         // Named by the time to the nanosecond, so that the names sort as the games ended.
         timespec now{};
