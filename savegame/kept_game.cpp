@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +77,7 @@ char refusal[PATH_MAX + 96];
 const char* refuse(const char* folder, const struct stat& info) {
     std::snprintf(refusal, sizeof refusal, "%s %s, so it is not safe to keep games there", folder,
                   info.st_uid != geteuid() && info.st_uid != 0 ? "belongs to another user"
-                                                                : "can be written by other users");
+                                                               : "can be written by other users");
     return refusal;
 }
 
@@ -354,8 +354,10 @@ KeepResult keepUnsavedGame(const char*& path, const char*& reason) {
     if (folder < 0) return KeepResult::kFailed;
     char tempSaved[NAME_MAX + 1];
     char tempStart[NAME_MAX + 1];
-    std::snprintf(tempSaved, sizeof tempSaved, "%s%ld%s", kKeepTempPrefix, static_cast<long>(getpid()), kSavedSuffix);
-    std::snprintf(tempStart, sizeof tempStart, "%s%ld%s", kKeepTempPrefix, static_cast<long>(getpid()), kStartSuffix);
+    std::snprintf(tempSaved, sizeof tempSaved, "%s%ld%s", kKeepTempPrefix, static_cast<long>(getpid()),
+                  kSavedSuffix);
+    std::snprintf(tempStart, sizeof tempStart, "%s%ld%s", kKeepTempPrefix, static_cast<long>(getpid()),
+                  kStartSuffix);
     errno = 0;
     bool kept = writeNewFile(folder, tempSaved, noted.moves, noted.movesLength) &&
                 (!noted.startNoted || writeNewFile(folder, tempStart, noted.startText, noted.startLength));
@@ -408,8 +410,7 @@ bool listKeptGames(KeptGameList& list, const char*& reason) {
     if (folder < 0) return missing;
     const char* path = stateFolderPath(reason);
     const int count = std::min(collectKeptGames(folder), static_cast<int>(std::size(list.paths)));
-    for (int i = 0; i < count; ++i)
-        joinPath(list.paths[i], path, entries[i].name);
+    for (int i = 0; i < count; ++i) joinPath(list.paths[i], path, entries[i].name);
     list.count = count;
     close(folder);
     return true;

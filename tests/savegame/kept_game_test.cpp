@@ -45,7 +45,8 @@ TEST(StateFolderPath, FollowsTheStateFolderOrTheHomeFolder) {
     const std::string savedState = getenv("XDG_STATE_HOME") ? getenv("XDG_STATE_HOME") : "";
     const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     for (const auto& test : cases) {
-        SCOPED_TRACE(std::string(test.state ? test.state : "(unset)") + ", " + (test.home ? test.home : "(unset)"));
+        SCOPED_TRACE(std::string(test.state ? test.state : "(unset)") + ", " +
+                     (test.home ? test.home : "(unset)"));
         setVariable("XDG_STATE_HOME", test.state);
         setVariable("HOME", test.home);
         const char* reason = nullptr;
@@ -110,7 +111,8 @@ TEST_F(KeptGameTest, OnlyUnsavedGamesAreKeptInFoldersOfTheUserAlone) {
     EXPECT_EQ(readBytes(path), "; the game as it stood when tulka ended\r\n\r\n    1    B2    2    A4\r\n");
     for (const char* sub : {"a", "a/b", "a/b/tulka"})
         EXPECT_EQ(fs::status(dir / sub).permissions() & fs::perms::all, fs::perms::owner_all) << sub;
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(game.unsavedMoves, 0);
     EXPECT_EQ(kept(), std::vector<std::string>{path});
 }
@@ -130,7 +132,8 @@ TEST_F(KeptGameTest, EachGameGetsItsOwnFileNewestFirstWithinTheBound) {
     EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), paths.size());
     EXPECT_EQ(kept(), paths);
     int startFiles = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) startFiles += entry.path().extension() == ".start";
+    for (const auto& entry : fs::directory_iterator(folder))
+        startFiles += entry.path().extension() == ".start";
     EXPECT_EQ(startFiles, kKeptGamesBound);
 }
 
@@ -199,8 +202,8 @@ TEST_F(KeptGameTest, FoldersOthersCouldChangeAreRefused) {
 TEST_F(KeptGameTest, StaleTemporaryFilesGoAtTheStart) {
     fs::create_directories(folder);
     const std::string own = ".tulka-keep-" + std::to_string(getpid()) + ".sav";  // a game still running
-    for (const char* name : {".tulka-keep-2147480000.sav", ".tulka-keep-2147480000.start", ".tulka-save-Ab12Cd",
-                             ".tulka-save-Fresh1", "notes.txt"})
+    for (const char* name : {".tulka-keep-2147480000.sav", ".tulka-keep-2147480000.start",
+                             ".tulka-save-Ab12Cd", ".tulka-save-Fresh1", "notes.txt"})
         writeBytes(folder / name, "x");
     writeBytes(folder / own, "x");
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
