@@ -445,18 +445,28 @@ void removeStaleTemporaries() {
 
 std::size_t formatKeptStart(const KeptStart& start, char* out, std::size_t capacity) {
     std::size_t length = 0;
-    const auto append = [&](const char* format, auto... values) {
-        const int written = std::snprintf(out + length, capacity - length, format, values...);
-        if (written > 0) length = std::min(capacity - 1, length + static_cast<std::size_t>(written));
+    const auto append = [&](std::string_view text) {
+        const std::size_t room = std::min(text.size(), capacity - 1 - length);
+        std::memcpy(out + length, text.data(), room);
+        length += room;
+        out[length] = '\0';
     };
-    append("%s\nboard ", kStartComment);
-    for (int square = kFirstSquare; square <= kLastSquare; ++square)
-        if (isPlayable(square)) append("%c", cellCharacter(start.cells[square]));
+    const auto appendSetting = [&](const char* word, int value) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%s %d\n", word, value);
+        append(line);
+    };
+    append(kStartComment);
+    append("\nboard ");
+    for (int square = kFirstSquare; square <= kLastSquare; ++square) {
+        const char cell = cellCharacter(start.cells[square]);
+        if (isPlayable(square)) append(std::string_view(&cell, 1));
+    }
     append("\n");
     KeptStart copy = start;
     for (int i = 0; i < static_cast<int>(std::size(kSettingFields)); ++i)
-        append("%s %d\n", kSettingFields[i].word, settingOf(copy, i));
-    append("beep-millis %d\n", start.beepMillis);
+        appendSetting(kSettingFields[i].word, settingOf(copy, i));
+    appendSetting("beep-millis", start.beepMillis);
     return length;
 }
 
