@@ -55,6 +55,7 @@ struct Terminal {
     ScreenPosition click{0, 0};       // where the last kKeyClick was made
     bool quitting = false;            // Ctrl-C, SIGTERM, SIGHUP or end of input: every key is Esc now
     bool inBackground = false;        // ended while the shell has the terminal: paint nothing more
+    bool givenBack = false;           // ended while suspended: the terminal is the shell's already
     bool readNothing = true;          // the last read found no key
     int emptyReads = 0;               // waits that saw input but no key came of it
     KeyValue aheadKey = 0;            // a key value keyWaiting read, not taken yet
@@ -64,6 +65,9 @@ struct Terminal {
     bool linuxConsole = false;
     bool bellChanged = false;     // the Linux console's bell needs its settings back
     std::uint16_t toneHertz = 0;  // a tone to ring on the Linux console, 0 none
+    bool toneDropped = false;     // the tone on now was not rung: too soon after the last
+    bool bellOwed = false;        // a bell was dropped: one rings once the gap has passed
+    Clock::time_point lastBell{};
     short pairs[16][8] = {};      // colour pair of each foreground and background, 0 none yet
     short pairsUsed = 0;
     bool ownColours = false;      // light grey on black shows in the terminal's default colours
@@ -112,6 +116,7 @@ chtype glyphOf(ScreenCell cell) {
 // Copies the shadow screen to the terminal, or shows the size message while the
 // window is too small; whole repaints every cell of the terminal.
 void paint(bool whole) {
+    if (terminal.givenBack) return;
     if (whole) {
         clearok(curscr, TRUE);
         erase();
@@ -198,6 +203,21 @@ struct CrashReset {
 
 CrashReset crashReset;
 
+// The signals whose default action ends the program, besides SIGINT and those
+// that crash it: each ends the game as Esc does and the program then ends by it.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT, SIGIO};
+
+// The signals whose default action ends the program with a core: the terminal is
+// restored in the handler itself.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGSYS, SIGTRAP};
+
+// Adds the end signals, the real-time ones too, to a set.
+void addEndSignals(sigset_t& set) {
+    for (int signal : kEndSignals) sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+}
+
 // Notes a signal for the waiting operations to act on.
 void onSignal(int signal) {
     switch (signal) {
@@ -263,15 +283,13 @@ void releaseSignals() {
     }
 }
 
-// Ends the program as an end signal that came while it was suspended asks: the
+// Ends the game as an end signal that came while it was suspended asks: the
 // terminal is given back already, and touching it now could stop a job in the
-// background.
-[[noreturn]] void endWhileSuspended() {
-    const int signal = endSignal;
-    terminal.open = false;
-    releaseSignals();
-    std::raise(signal);
-    std::_Exit(128 + signal);
+// background; the game goes on only to be kept, as at any end.
+void endWhileSuspended() {
+    std::signal(SIGTTOU, SIG_IGN);
+    terminal.givenBack = true;
+    terminal.quitting = true;
 }
 
 // How often a game continued in the background looks whether fg gave it the
@@ -286,7 +304,8 @@ void waitForForeground() {
     sigset_t wakers;
     sigset_t before;
     sigemptyset(&wakers);
-    for (int signal : {SIGTERM, SIGHUP, SIGCONT}) sigaddset(&wakers, signal);
+    addEndSignals(wakers);
+    sigaddset(&wakers, SIGCONT);
     sigprocmask(SIG_BLOCK, &wakers, &before);
     for (pid_t front = tcgetpgrp(STDIN_FILENO); endSignal == 0 && front != -1 && front != getpgrp();
          front = tcgetpgrp(STDIN_FILENO)) {
@@ -319,7 +338,10 @@ void suspend() {
     catchSignal(SIGTSTP, onSignal);
     waitForForeground();
     continueSignal = 0;
-    if (endSignal != 0) endWhileSuspended();
+    if (endSignal != 0) {
+        endWhileSuspended();
+        return;
+    }
     paint(true);  // the refresh after endwin puts the terminal back in the program's mode
     switchMouse(true);
 }
@@ -353,6 +375,22 @@ void serviceSignals() {
         suspendSignal = 0;
         suspend();
     }
+}
+
+// === Bells
+// Bells closer together than the gap ring as one: a paste of refused keys
+// neither floods the terminal with bells nor waits for them.
+
+constexpr milliseconds kBellGap{100};
+constexpr int kOwedBellCheckMillis = 10;  // how often a wait looks whether an owed bell is due
+
+// Rings the bell that tones dropped within the gap owe, once the gap has passed.
+void ringOwedBell() {
+    const Clock::time_point now = Clock::now();
+    if (!terminal.bellOwed || now - terminal.lastBell < kBellGap) return;
+    terminal.bellOwed = false;
+    terminal.lastBell = now;
+    beep();
 }
 
 // === Key decoding
@@ -477,13 +515,21 @@ KeyValue clickOf(int button, bool press, int column, int row) {
     return kKeyClick;
 }
 
+// Returns whether the byte read is an Esc, which always starts a new sequence:
+// it goes back to the input, to be read as the start of the next key.
+bool startsNewSequence(int byte) {
+    if (byte != kKeyEsc) return false;
+    ungetch(byte);
+    return true;
+}
+
 // Returns the key of a report in the older form, Esc [ M then three bytes of
 // 32 plus the button code, the column and the row; kKeyNone for one cut short.
 KeyValue olderMouseReport() {
     int bytes[3];
     for (int& byte : bytes) {
         byte = keyWithin(kEscapeDelayMillis);
-        if (byte < 32 || byte > 255) return kKeyNone;
+        if (startsNewSequence(byte) || byte < 32 || byte > 255) return kKeyNone;
         byte -= 32;
     }
     return clickOf(bytes[0], (bytes[0] & kPlainButtonBits) != kPlainButtonBits, bytes[1], bytes[2]);
@@ -491,20 +537,30 @@ KeyValue olderMouseReport() {
 
 // Returns the key of a report in the extended form, Esc [ < then the button
 // code, the column and the row in decimal, split by ';' and ended by M for a
-// press or m for a release; kKeyNone for one cut short or malformed.
+// press or m for a release; kKeyNone for one cut short or malformed (a field
+// empty or signed, too many, another byte among them), which is read to its end.
 KeyValue extendedMouseReport() {
     constexpr int kLargest = 100000;
     int fields[3] = {0, 0, 0};
     int field = 0;
+    bool digits = false;  // the field being read has a digit
+    bool wellFormed = true;
     for (int key = keyWithin(kEscapeDelayMillis);; key = keyWithin(kEscapeDelayMillis)) {
-        if (key >= '0' && key <= '9' && field < 3) {
+        if (startsNewSequence(key) || key == ERR) return kKeyNone;
+        if (key >= '0' && key <= '9') {
             fields[field] = std::min(fields[field] * 10 + (key - '0'), kLargest);
+            digits = true;
         } else if (key == ';') {
-            ++field;
-        } else if ((key == 'M' || key == 'm') && field == 2) {
+            wellFormed = wellFormed && digits && field < 2;
+            field = std::min(field + 1, 2);
+            digits = false;
+        } else if (key == 'M' || key == 'm') {
+            if (!wellFormed || !digits || field != 2) return kKeyNone;
             return clickOf(fields[0], key == 'M', fields[1], fields[2]);
-        } else if (key < 0x20 || key > 0x3F) {
-            return kKeyNone;  // cut short, or not a report after all
+        } else if (key >= 0x20 && key <= 0x3F) {
+            wellFormed = false;  // a parameter byte no report has: read on to the final byte
+        } else {
+            return kKeyNone;  // the final byte of something that is no report
         }
     }
 }
@@ -523,6 +579,7 @@ KeyValue escapeKey() {
         if (introducer == '[' && key == '<' && terminal.mouseOn) return extendedMouseReport();
         if (introducer == '[' && key == '[') key = keyWithin(kEscapeDelayMillis);  // Esc [ [ letter
         while (key >= 0x20 && key <= 0x3F) key = keyWithin(kEscapeDelayMillis);    // parameters
+        startsNewSequence(key);
     }
     return kKeyUnknown;
 }
@@ -562,11 +619,13 @@ WaitResult waitFor(std::uint64_t deadlineMillis, int descriptor) {
         terminal.aheadKey = nextKey();
         if (terminal.aheadKey != 0) return WaitResult::key;
         if (screen.changed) paint(false);
+        ringOwedBell();
         if (LINES != rowsBefore || COLS != columnsBefore) return WaitResult::resized;
         const std::uint64_t now = clockMillis();
         if (now >= deadlineMillis) return WaitResult::timer;
         if (!terminal.readNothing) continue;  // a key the terminal acted on: read on at once
-        const int millis = static_cast<int>(std::min<std::uint64_t>(kWaitMillis, deadlineMillis - now));
+        const int longest = terminal.bellOwed ? kOwedBellCheckMillis : kWaitMillis;
+        const int millis = static_cast<int>(std::min<std::uint64_t>(longest, deadlineMillis - now));
         if (pollInput(millis, descriptor)) return WaitResult::descriptor;
     }
 }
@@ -603,9 +662,19 @@ const char* openTerminal() {
 
     // Each change to the terminal comes after the means to undo it.
     tcgetattr(STDIN_FILENO, &terminal.saved);
-    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT}) catchSignal(signal, onCrash);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCONT}) catchSignal(signal, onSignal);
+    for (int signal : kCrashSignals) catchSignal(signal, onCrash);
+    for (int signal : kEndSignals) catchSignal(signal, onSignal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) catchSignal(signal, onSignal);
+    for (int signal : {SIGINT, SIGCONT}) catchSignal(signal, onSignal);
     terminal.canSuspend = catchSignal(SIGTSTP, onSignal);
+    // Started in the background (tulka &), the game waits for fg before it writes
+    // anything, as a continued one does; an end signal meanwhile ends it untouched.
+    waitForForeground();
+    if (endSignal != 0) {
+        releaseSignals();
+        std::raise(endSignal);
+        std::_Exit(128 + endSignal);
+    }
     std::atexit(closeTerminal);
     // Flow control off and output restarted before anything is written: a Ctrl-S
     // typed just before the start must not block the first write for good.
@@ -661,6 +730,11 @@ const char* openTerminal() {
 
 void closeTerminal() {
     if (!terminal.open) return;
+    if (terminal.givenBack) {  // suspend gave the terminal back before the end came
+        terminal.open = false;
+        releaseSignals();
+        return;
+    }
     if (terminal.inBackground) {
         // the screen is the shell's now
     } else if (terminal.tooSmall) {  // the size notice goes, and the shell starts at the top
@@ -691,6 +765,7 @@ void closeTerminal() {
 
 bool keyWaiting() {
     serviceSignals();
+    ringOwedBell();
     const Clock::time_point now = Clock::now();
     if (screen.changed && now - terminal.lastPaint >= kPaintInterval) paint(false);
     if (terminal.aheadKey == 0 && !terminal.quitting && now - terminal.lastPoll >= kPollInterval) {
@@ -726,13 +801,21 @@ WaitResult waitForInput(std::uint64_t deadlineMillis) { return waitFor(deadlineM
 void watchDescriptor(int descriptor) { terminal.watched = descriptor; }
 
 void toneOn(std::uint16_t hertz) {
+    const Clock::time_point now = Clock::now();
+    terminal.toneDropped = now - terminal.lastBell < kBellGap;
+    terminal.bellOwed = terminal.bellOwed || terminal.toneDropped;
+    if (terminal.toneDropped) return;
+    terminal.lastBell = now;
     if (terminal.linuxConsole)
         terminal.toneHertz = hertz;  // rung by delayMillis, which knows the length
     else
         beep();
 }
 
-void toneOff() { terminal.toneHertz = 0; }
+void toneOff() {
+    terminal.toneHertz = 0;
+    terminal.toneDropped = false;
+}
 
 void delayMillis(std::uint16_t millis) {
     serviceSignals();
@@ -746,8 +829,9 @@ void delayMillis(std::uint16_t millis) {
         terminal.toneHertz = 0;
         beep();
     }
+    if (terminal.toneDropped) return;  // no tone sounds, so there is none to wait for
     const Clock::time_point end = Clock::now() + milliseconds(millis);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    for (Clock::time_point now = Clock::now(); now < end && !terminal.quitting; now = Clock::now()) {
         poll(nullptr, 0, static_cast<int>(std::chrono::ceil<milliseconds>(end - now).count()));
         serviceSignals();
     }
@@ -770,6 +854,14 @@ void useTerminalColours(bool on) {
 ScreenPosition lastClick() { return terminal.click; }
 
 int endingSignal() { return endSignal; }
+
+void holdEndSignals(bool hold) {
+    sigset_t set;
+    sigemptyset(&set);
+    addEndSignals(set);
+    for (int signal : {SIGINT, SIGQUIT}) sigaddset(&set, signal);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
 
 bool endRequested() {
     serviceSignals();

@@ -14,4 +14,9 @@ void closeTerminal();
 // terminal is closed, the program ends by it.
 int endingSignal();
 
+// Blocks (hold) or unblocks the signals whose default action ends the program
+// but does not crash it: held while the game is written at the exit, so that a
+// second one cannot cut the write short; those that came meanwhile act once unblocked.
+void holdEndSignals(bool hold);
+
 }  // namespace tulka

@@ -2,6 +2,7 @@
 
 #include "engine/board.h"
 #include "engine/moves.h"
+#include "savegame/kept_game.h"
 #include "savegame/saved_game.h"
 #include "console/console.h"
 #include "display/display.h"
@@ -35,6 +36,7 @@ void makeNewMove() {
 void mainLoop() {
     KeyValue lastKey = kKeyNone;
     for (;;) {
+        noteKeptGame(settings);  // the game as it stands, for an exit at any moment from here on
         drawStatus();
         drawOutcome();
         drawBoardMarks(kNoSquare);
@@ -44,8 +46,14 @@ void mainLoop() {
         switch (key) {
         case kKeyEnter: makeNewMove(); break;
         case kKeyEsc: return;
-        case kKeyIns: insertAt(screenState.cursorSquare); break;
-        case kKeyDel: deleteAt(screenState.cursorSquare); break;
+        case kKeyIns:
+        case kKeyDel:
+            if (key == kKeyIns)
+                insertAt(screenState.cursorSquare);
+            else
+                deleteAt(screenState.cursorSquare);
+            saveState.unsavedMoves = 1;  // an edited start is kept as a move is
+            break;
         case kKeyCtrlLeft: stepBack(); break;
         case kKeyCtrlRight: stepForward(); break;
         case kKeyCtrlPgDn: forwardToEnd(); break;
@@ -63,12 +71,18 @@ void mainLoop() {
     }
 }
 
-void runGame(const char* savedGame) {
+void runGame(const char* savedGame, bool resumed) {
     game.displayUpdates = 0;
     newGame();
+    KeptStart start;
+    const bool startKept = resumed && savedGame != nullptr && readKeptStart(savedGame, start);
+    if (startKept) placeKeptStart(start);
     drawScreen();
+    noteKeptGame(settings);  // the position before move 1, which a load replays onto
     if (savedGame != nullptr && loadGameFile(savedGame)) handBothSidesToUser();
+    if (startKept) applyKeptSettings(start, settings);
     mainLoop();
+    noteKeptGame(settings);  // with the settings chosen since the last turn
     clearGuide();
     moveCursor(1, kExitRow);
 }

@@ -1,5 +1,6 @@
 // The game program: reads its command line, takes the terminal, plays until Esc
 // and gives the terminal back, keeping a game that ended unsaved.
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,30 +16,48 @@
 #include "game/game.h"
 #include "game/usage.h"
 #include "savegame/kept_game.h"
+#include "savegame/shown_name.h"
 
 namespace {
 
 // Returns the exit status of a command line that makes no sense.
 int badArgument(const char* argument) {
-    std::fprintf(stderr, "tulka: unexpected argument '%s' (try tulka --help)\n", argument);
+    std::fprintf(stderr, "tulka: unexpected argument '%s' (try tulka --help)\n",
+                 tulka::shownName(argument).c_str());
     return 2;
 }
 
-// Writes the exit line below the board: where the game was kept, or why it could not be.
-void reportKeptGame() {
+// Returns whether the exit line could say the game is safe: nothing to keep, or
+// kept; writes the line below the board, where the game was kept or why it was not.
+bool reportKeptGame() {
     const char* path = nullptr;
     const char* reason = nullptr;
-    switch (tulka::keepUnsavedGame(path, reason)) {
+    const tulka::KeepResult result = tulka::keepUnsavedGame(path, reason);
+    switch (result) {
     case tulka::KeepResult::kNothingToKeep: break;
     case tulka::KeepResult::kKept:
         std::puts("The game is kept: tulka --resume goes on with it.");  // one row, whatever the path
         break;
     case tulka::KeepResult::kFailed:
-        std::fprintf(stderr, "tulka: the game could not be kept in %s: %s\n", path ? path : "the state folder",
-                     reason);
+        std::fprintf(stderr, "tulka: the game could not be kept in %s: %s\n",
+                     path ? tulka::shownName(path).c_str() : "the state folder", reason);
         break;
     }
     std::fflush(stdout);
+    return result != tulka::KeepResult::kFailed;
+}
+
+// Prints the kept games, newest first; returns the exit status.
+int printKeptGames() {
+    tulka::KeptGameList list;
+    const char* reason = nullptr;
+    if (!tulka::listKeptGames(list, reason)) {
+        std::fprintf(stderr, "tulka: cannot read the kept games: %s\n", reason);
+        return 1;
+    }
+    if (list.count == 0) std::puts("no game is kept");
+    for (int i = 0; i < list.count; ++i) std::puts(tulka::shownName(list.paths[i]).c_str());
+    return 0;
 }
 
 }  // namespace
@@ -52,6 +71,7 @@ int main(int argc, char** argv) {
         std::printf("tulka %s\n", tulka::kVersion);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--kept") == 0) return printKeptGames();
     const char* savedGame = nullptr;
     bool resume = false;
     for (int i = 1; i < argc; ++i) {
@@ -62,18 +82,26 @@ int main(int argc, char** argv) {
             tulka::settings.bellAfterMoves = 0;
         else if (std::strcmp(argument, "--terminal-colours") == 0)
             tulka::setTerminalColours(true);
-        else if (argument[0] != '-' && argument[0] != '\0' && !resume && savedGame == nullptr)
-            savedGame = argument;
+        else if (argument[0] != '-' && argument[0] != '\0' && savedGame == nullptr)
+            savedGame = argument;  // after --resume: the kept game to go on with
         else
             return badArgument(argument);
     }
-    if (resume) {
+    tulka::removeStaleTemporaries();
+    if (resume && savedGame == nullptr) {
+        tulka::KeptGameList list;
         const char* reason = nullptr;
-        savedGame = tulka::keptGamePath(reason);
-        if (savedGame == nullptr) {
+        if (!tulka::listKeptGames(list, reason)) {
             std::fprintf(stderr, "tulka: no kept game to resume: %s\n", reason);
             return 1;
         }
+        if (list.count == 0) {
+            std::fprintf(stderr, "tulka: no game is kept\n");
+            return 1;
+        }
+        static char newest[PATH_MAX];
+        std::snprintf(newest, sizeof newest, "%s", list.paths[0]);
+        savedGame = newest;
     }
     // A save past the file size limit then fails with EFBIG, reported as any
     // failed save, instead of ending the game.
@@ -90,13 +118,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tulka: %s\n", problem);
         return 1;
     }
-    tulka::runGame(savedGame);
+    tulka::runGame(savedGame, resume);
+    tulka::holdEndSignals(true);  // until the game is written; those that came meanwhile end the program then
     tulka::closeTerminal();
-    reportKeptGame();
+    const bool safe = reportKeptGame();
     if (const int signal = tulka::endingSignal(); signal != 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
+        tulka::holdEndSignals(false);
         std::_Exit(128 + signal);
     }
-    return 0;
+    tulka::holdEndSignals(false);
+    return safe ? 0 : 1;
 }

@@ -31,9 +31,9 @@ int openSavedGame(const char* name, const char*& reason) {
     if (fstat(fd, &info) != 0) {
         reason = std::strerror(errno);
     } else if (!S_ISREG(info.st_mode)) {
-        reason = "not a regular file";
+        reason = kNotRegularFile;
     } else if (static_cast<std::uint64_t>(info.st_size) > kMaxSavedGameBytes) {
-        reason = "larger than any saved game (1 MiB)";
+        reason = kTooLarge;
     } else {
         return fd;
     }
@@ -41,25 +41,33 @@ int openSavedGame(const char* name, const char*& reason) {
     return -1;
 }
 
-bool replayOpenSavedGame(int fd, const char*& reason) {
-    // The whole file is read before the game is touched, so a read that fails
-    // half way leaves the current game as it was.
+bool readOpenSavedGame(int fd, const std::uint8_t*& bytes, std::size_t& length, const char*& reason) {
     static std::uint8_t contents[kMaxSavedGameBytes];
     std::size_t total = 0;
     reason = nullptr;
     while (total < sizeof contents && reason == nullptr) {
-        const ssize_t length = read(fd, contents + total, std::min(kReadBlock, sizeof contents - total));
-        if (length < 0 && errno == EINTR && !endRequested()) continue;
-        if (length == 0) break;
-        if (length < 0)
+        const ssize_t got = read(fd, contents + total, std::min(kReadBlock, sizeof contents - total));
+        if (got < 0 && errno == EINTR && !endRequested()) continue;
+        if (got == 0) break;
+        if (got < 0)
             reason = std::strerror(errno);
         else
-            total += static_cast<std::size_t>(length);
+            total += static_cast<std::size_t>(got);
         if (endRequested()) reason = "interrupted";
     }
     close(fd);
-    if (reason != nullptr) return false;
-    replaySavedGame(contents, total);
+    bytes = contents;
+    length = total;
+    return reason == nullptr;
+}
+
+bool replayOpenSavedGame(int fd, const char*& reason) {
+    // The whole file is read before the game is touched, so a read that fails
+    // half way leaves the current game as it was.
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    if (!readOpenSavedGame(fd, bytes, length, reason)) return false;
+    replaySavedGame(bytes, length);
     return true;
 }
 

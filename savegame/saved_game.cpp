@@ -1,5 +1,6 @@
 #include "savegame/saved_game.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "savegame/line_entry.h"
 #include "savegame/save_state.h"
 #include "savegame/save_target.h"
+#include "savegame/scanner.h"
 #include "savegame/typed_path.h"
 #include "console/console.h"
 #include "display/display.h"
@@ -51,41 +53,15 @@ const char* failureText(const char* fallback) { return errno != 0 ? std::strerro
 // Appends one byte to the text buffer; every text built here fits its 256 bytes.
 void appendByte(char c) { saveState.textBuffer[saveState.textLength++] = c; }
 
-void appendLineEnd() {
-    appendByte('\r');
-    appendByte('\n');
-}
-
-// Returns whether the text buffer reached the file; empties the buffer.
-bool writeTextBuffer(SaveTarget& target) {
-    const bool written = writeSaveTarget(target, saveState.textBuffer, saveState.textLength);
-    saveState.textLength = 0;
-    return written;
-}
-
-// Returns whether the recorded line was written: the comment line already in the
-// text buffer, the empty line, then two numbered entries a line.
-bool writeGame(SaveTarget& target) {
-    appendLineEnd();
-    for (int slot = 0; slot < kMaxGameMoves && game.historyTo[slot] != 0; ++slot) {
-        if (slot % 2 == 0) {
-            appendLineEnd();
-            if (!writeTextBuffer(target)) return false;
-        }
-        std::snprintf(saveState.textBuffer + saveState.textLength, kTextBufferSize - saveState.textLength, "%5d ", slot + 1);
-        saveState.textLength = static_cast<std::uint16_t>(saveState.textLength + 6);
-        const MoveText text = moveText({game.historyFrom[slot], game.historyTo[slot]});
-        for (char c : std::string_view(text.data())) appendByte(c);
-    }
-    appendLineEnd();
-    return writeTextBuffer(target);
-}
-
 // Returns whether the game, behind the comment line in the text buffer, now stands
 // in the checked target; otherwise nothing is left behind and reason says why.
 bool completeSave(SaveTarget& target, const char*& reason) {
     errno = 0;
-    if (openSaveTarget(target) && writeGame(target) && completeSaveTarget(target)) {
+    static char text[kMaxSaveBytes];
+    const std::size_t length =
+        formatRecordedLine(std::string_view(saveState.textBuffer, saveState.textLength), text, sizeof text);
+    saveState.textLength = 0;
+    if (openSaveTarget(target) && writeSaveTarget(target, text, length) && completeSaveTarget(target)) {
         saveState.unsavedMoves = 0;
         return true;
     }
@@ -110,6 +86,26 @@ void startCommentLine() {
 }
 
 }  // namespace
+
+std::size_t formatRecordedLine(std::string_view commentLine, char* out, std::size_t capacity) {
+    std::size_t length = 0;
+    const auto append = [&](std::string_view text) {
+        const std::size_t room = std::min(text.size(), capacity - length);
+        std::memcpy(out + length, text.data(), room);
+        length += room;
+    };
+    append(commentLine);
+    append("\r\n");
+    for (int slot = 0; slot < kMaxGameMoves && game.historyTo[slot] != 0; ++slot) {
+        if (slot % 2 == 0) append("\r\n");
+        char number[8];
+        std::snprintf(number, sizeof number, "%5d ", slot + 1);
+        append(number);
+        append(moveText({game.historyFrom[slot], game.historyTo[slot]}).data());
+    }
+    append("\r\n");
+    return length;
+}
 
 void saveGame() {
     saveState.textLength = 0;
@@ -162,18 +158,28 @@ void clearFileText() {
 
 bool loadGameFile(const char* name) {
     const char* reason = nullptr;
-    errno = 0;
     const int fd = openSavedGame(name, reason);
     if (fd < 0) {
-        // Without a system error the file opened but is no file a game was saved in.
-        reportFileError(failureText(kNotSavedGame));
+        reportFileError(reason == kNotRegularFile ? kNotSavedGame : reason);
+        return false;
+    }
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    if (!readOpenSavedGame(fd, bytes, length, reason)) {
+        reportFileError(reason);
+        return false;
+    }
+    const GameTextSummary summary = summarizeGameText(bytes, length);
+    if (!summary.commentLine && summary.lastEntry == 0) {
+        reportFileError(kNotSavedGame);  // the current game stays
         return false;
     }
     game.displayUpdates = 1;
-    if (!replayOpenSavedGame(fd, reason)) {
-        game.displayUpdates = 0;
-        reportFileError(reason);
-        return false;
+    replaySavedGame(bytes, length);
+    if (game.moveNumber < summary.lastEntry) {
+        static char notice[48];
+        std::snprintf(notice, sizeof notice, "loaded %d of %d moves", game.moveNumber, summary.lastEntry);
+        showNotice(notice);
     }
     saveState.unsavedMoves = 0;
     return true;

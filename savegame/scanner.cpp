@@ -1,5 +1,8 @@
 #include "savegame/scanner.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/board.h"
 #include "engine/moves.h"
 
@@ -126,6 +129,57 @@ void replaySavedGame(const std::uint8_t* bytes, std::size_t length) {
     startReplay();
     MoveScanner scanner;
     for (std::size_t i = 0; i < length; ++i) scanByte(scanner, bytes[i]);
+}
+
+namespace {
+
+// Returns whether the word names a move: a cell, two cells joined by '-', or "--".
+bool namesMove(std::string_view word) {
+    const auto cell = [](std::string_view w) {
+        return w.size() == 2 && classOf(static_cast<std::uint8_t>(w[0])) == kRowLetter && w[1] >= '1' &&
+               w[1] <= '9';
+    };
+    return word == "--" || cell(word) || (word.size() == 5 && word[2] == '-' && cell(word.substr(0, 2)) &&
+                                          cell(word.substr(3)));
+}
+
+// Returns the entry number a word gives, 0 when it is none.
+int entryNumberOf(std::string_view word) {
+    if (word.empty() || word.size() > 4) return 0;
+    int number = 0;
+    for (char c : word) {
+        if (classOf(static_cast<std::uint8_t>(c)) != kDigit) return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number <= kMaxGameMoves ? number : 0;
+}
+
+}  // namespace
+
+GameTextSummary summarizeGameText(const std::uint8_t* bytes, std::size_t length) {
+    GameTextSummary summary;
+    const std::string_view text(reinterpret_cast<const char*>(bytes), length);
+    int number = 0;  // the entry number the last word gave
+    bool lineStart = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const ByteClass type = classOf(static_cast<std::uint8_t>(text[at]));
+        if (type == kBlank || type == kLineEnd) {
+            lineStart = type == kLineEnd;
+            ++at;
+            continue;
+        }
+        if (lineStart && text[at] == ';') summary.commentLine = true;
+        lineStart = false;
+        std::size_t end = at;
+        while (end < text.size() && classOf(static_cast<std::uint8_t>(text[end])) != kBlank &&
+               classOf(static_cast<std::uint8_t>(text[end])) != kLineEnd)
+            ++end;
+        const std::string_view word = text.substr(at, end - at);
+        if (number != 0 && namesMove(word)) summary.lastEntry = std::max(summary.lastEntry, number);
+        number = entryNumberOf(word);
+        at = end;
+    }
+    return summary;
 }
 
 }  // namespace tulka

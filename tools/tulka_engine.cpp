@@ -17,6 +17,7 @@
 #include "engine/moves.h"
 #include "engine/perft.h"
 #include "savegame/file_reader.h"
+#include "savegame/shown_name.h"
 #include "tools/bench_agreement.h"
 #include "tools/bench_positions.h"
 #include "tools/self_play.h"
@@ -47,23 +48,6 @@ bool parseNumber(const char* text, int low, int high, int& value) {
     if (end == text || *end != '\0' || number < low || number > high) return false;
     value = static_cast<int>(number);
     return true;
-}
-
-// Returns the name as a message may show it: control characters and DEL escaped,
-// so that a name cannot drive the terminal the message is written to.
-std::string shownName(const char* name) {
-    std::string shown;
-    for (const char* p = name; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        char escaped[8];
-        if (c >= 32 && c != 127)
-            shown += static_cast<char>(c);
-        else if (c == 27 || c == '\n' || c == '\t')
-            shown += c == 27 ? "\\e" : c == '\n' ? "\\n" : "\\t";
-        else if (std::snprintf(escaped, sizeof escaped, "\\x%02x", c) > 0)
-            shown += escaped;
-    }
-    return shown;
 }
 
 // Sets up the start position and replays the saved game in the file onto it.

@@ -80,7 +80,7 @@ wait_for '^     o \. \. \. x         2 '
 keys n
 wait_for 'Old game kept: tulka --resume'
 wait_for '^     o \. \. \. x '
-grep -q '    1 E9-E7    2 ' "$work/.local/state/tulka/last-game.sav" || fail "the kept game lacks its moves"
+grep -q '    1 E9-E7    2 ' "$work"/.local/state/tulka/game-*.sav || fail "the kept game lacks its moves"
 screen | sed -n 10p | grep -q '^     o \. \. \. x         0  ' || fail "the new game is not at move 0"
 
 # --- Typed paths: ~/ is the home folder; an empty name is refused and row 12 clears at the next move.

@@ -4,8 +4,9 @@
 source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
-for text in '^usage: tulka \[--no-bell\] \[--terminal-colours\] \[FILE \| --resume\]' '80x13' 'Enter or click' 'Space' '^  h / v  ' \
-  'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the kept game' '--no-bell +no bell'; do
+for text in '^usage: tulka \[--no-bell\] \[--terminal-colours\] \[FILE \| --resume \[FILE\]\]' '--kept +list the kept games' \
+  '80x13' 'Enter or click' 'Space' '^  h / v  ' 'Ctrl-B' 'F2 / F3' 'Esc' '--resume +start with the newest kept game' \
+  '--no-bell +no bell'; do
   grep -Eq -- "$text" <<<"$help" || fail "--help does not show '$text'"
 done
 long=$(awk 'length > 79' <<<"$help")
@@ -26,10 +27,18 @@ done <<'CASES'
 --version extra
 one two
 ''
---resume extra
+--resume one two
+--kept extra
 one --resume
 --resume --resume
 CASES
+
+# An argument is echoed with its control characters escaped.
+status=0
+"$tulka" $'-\e[2J\e]0;owned\a' 2>"$work/err" </dev/null || status=$?
+[ "$status" = 2 ] || fail "an argument with escapes: exit status $status"
+[ "$(cat "$work/err")" = "tulka: unexpected argument '-\\e[2J\\e]0;owned\\x07' (try tulka --help)" ] ||
+  fail "an argument with escapes was echoed as '$(cat -v "$work/err")'"
 
 # Short of memory for the computer's table, the game says so and does not start;
 # a sanitizer build, which cannot run with its address space capped, has its

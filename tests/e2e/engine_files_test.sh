@@ -26,7 +26,7 @@ WORK/fifo not a regular file
 /dev/zero not a regular file
 /dev/urandom not a regular file
 WORK/missing.sav No such file or directory
-WORK/huge.sav larger than any saved game (1 MiB)
+WORK/huge.sav too large for a saved game (over 1 MiB)
 /proc/self/mem Input/output error
 WORK/no\e]2;X\x07\e[2J\nsuch\x7f No such file or directory
 CASES

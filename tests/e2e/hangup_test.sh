@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" || exit 1
 # which the SIGCONT of the closing terminal can cancel, hanging the check: the
 # test runs the game without it.
 # Whether SIGHUP is ignored, and who plays: people, or the computer on both sides.
-kept="$work/.local/state/tulka/last-game.sav"
+kept_games() { cat "$work"/.local/state/tulka/game-*.sav 2>/dev/null; }
 while read -r ignore_hangup players; do
   rm -rf "$work/.local"
   start_shell xterm-256color ASAN_OPTIONS=detect_leaks=0
@@ -30,9 +30,9 @@ while read -r ignore_hangup players; do
     fail "SIGHUP ignored: $ignore_hangup, $players playing: the game is still running after its window closed"
   fi
   if [ "$players" = computer ]; then
-    grep -q '^    1 ' "$kept" 2>/dev/null || fail "SIGHUP ignored: $ignore_hangup: the game's moves were not kept"
+    kept_games | grep -q '^    1 ' || fail "SIGHUP ignored: $ignore_hangup: the game's moves were not kept"
   else
-    [ ! -e "$kept" ] || fail "SIGHUP ignored: $ignore_hangup: a game without moves was kept"
+    [ -z "$(kept_games)" ] || fail "SIGHUP ignored: $ignore_hangup: a game without moves was kept"
   fi
 done <<'CASES'
 no people

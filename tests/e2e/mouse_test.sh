@@ -116,6 +116,56 @@ xterm-256color \033[<
 tmux-256color \033[M
 CASES
 
+# Malformed extended reports are ignored; a report cut short never swallows
+# the one after it, in either form: the next click selects A1, and nothing of
+# it acts as keys (no bell, no level chosen, no side handed to the computer).
+start_shell xterm-256color
+start_game
+count_bells
+keys x
+wait_until "the bell of the refused key" eval '[ "$(bells)" = 1 ]'
+wait_for '^ +E5$'
+before=$(screen)
+for report in '\033[<0;-6;-2M' '\033[<;6;2M' '\033[<-0;6;2M' '\033[<0;6;2<M' '\033[<0;6;2;1M'; do
+  send_timed "$(hex_of "$report")" +50
+done
+keys x
+wait_until "the bell of the refused key after the malformed reports" eval '[ "$(bells)" = 2 ]'
+wait_until "the screen before the malformed reports" screen_is "$before"
+while read -r cut whole release; do
+  send_timed "$(hex_of "$cut")" "$(hex_of "$whole")" +100 "$(hex_of "$release")"
+  wait_for '^                         A1 A1$'
+  click 6 2  # A1 again: the selection goes
+  wait_until "the selection to go after '$cut'" eval '! screen | grep -q "A1 A1"'
+  sleep 0.3
+  [ "$(bells)" = 2 ] || fail "the report after '$cut' rang the bell"
+  screen | grep -q 'Space hands level 1' || fail "the report after '$cut' chose a level"
+  screen | grep -q 'O: you' || fail "the report after '$cut' handed O to the computer"
+done <<'CASES'
+\033[<0;6;2 \033[<0;6;2M \033[<0;6;2m
+\033[<0;6 \033[<0;6;2M \033[<0;6;2m
+\033[M\040 \033[M\040&" \033[M#&"
+\033[M\040& \033[M\040&" \033[M#&"
+CASES
+keys Escape
+expect_exit 0
+
+# A paste of 2,000 refused keys neither waits for its bells nor rings one
+# each, and the Esc behind it ends the game within a second.
+start_shell xterm-256color
+start_game
+count_bells
+printf 'z%.0s' $(seq 2000) >"$work/paste"
+tm load-buffer -b paste "$work/paste"
+tm paste-buffer -b paste -t t
+keys Escape
+start=$(date +%s%N)
+wait_until "the game to end after the paste" eval 'screen | grep -q "^exit="'
+elapsed=$((($(date +%s%N) - start) / 1000000))
+[ "$elapsed" -lt 1000 ] || fail "Esc after the paste took $elapsed ms"
+[ "$(bells)" -lt 20 ] || fail "the paste rang $(bells) bells"
+expect_exit 0
+
 # A terminal without mouse reports plays as ever with the keys.
 start_shell vt100
 start_game

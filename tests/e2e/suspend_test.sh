@@ -26,17 +26,26 @@ done
 # Stopped by Ctrl-Z (with the legend or the size notice showing), or by
 # SIGSTOP, which the game cannot see coming; or continued in the background
 # first and only then sent the end, as the shell's kill %1 may do.
-for how in C-z legend-C-z small-C-z STOP bg-C-z bg-STOP; do
+# A game with a move made (move-) is kept however it ends while stopped.
+for how in C-z legend-C-z small-C-z STOP bg-C-z bg-STOP move-C-z move-bg-C-z move-HUP-C-z; do
   start_shell xterm-256color
   run "stty -g >$work/before; $tulka"
   wait_for 'TULKA 1\.5'
   case $how in
   legend-*) keys F1; wait_for '^Keys' ;;
   small-*) tm resize-window -t t -x 80 -y 12; wait_for 'Tulka needs' ;;
+  move-*)
+    keys Right Right Right Right Enter Left Enter
+    wait_for '^     o \. \. \. x +1 +E8'
+    ;;
   esac
   if [ "${how%STOP}" != "$how" ]; then kill -s STOP "$(game_pid)"; else keys C-z; fi
   wait_for 'Stopped'
-  if [ "${how#bg-}" != "$how" ]; then run "kill -CONT $(game_pid); sleep 0.1; kill $(game_pid)"; else run "kill %1"; fi
+  case ${how#move-} in
+  bg-*) run "kill -CONT $(game_pid); sleep 0.1; kill $(game_pid)" ;;
+  HUP-*) run "kill -HUP %1" ;;  # as when the window closes: the shell sends SIGCONT after it
+  *) run "kill %1" ;;
+  esac
   for ((i = 0; i < 100; i++)); do
     [ -z "$(game_pid)" ] && break
     sleep 0.1
@@ -49,5 +58,37 @@ for how in C-z legend-C-z small-C-z STOP bg-C-z bg-STOP; do
   wait_for '^ended$'
   cmp -s "$work/before" "$work/after" || fail "$how: kill %1 left the tty modes changed"
   [ "$(mouse_flags)" = "000" ] || fail "$how: kill %1 left the mouse mode on"
+  kept=$(cat "$work"/.local/state/tulka/game-*.sav 2>/dev/null)
+  if [ "${how#move-}" != "$how" ]; then
+    grep -q '^    1    E8' <<<"$kept" || fail "$how: the game ended while stopped was not kept"
+  else
+    [ -z "$kept" ] || fail "$how: a game without moves was kept"
+  fi
+done
+
+# Started in the background, the game waits for the foreground without
+# stopping at its first write; an end signal meanwhile ends it, and fg plays it.
+for how in kill fg; do
+  start_shell xterm-256color
+  run "stty -g >$work/before; $tulka &"
+  wait_until "the game to start in the background" eval '[ -n "$(game_pid)" ]'
+  sleep 0.3
+  screen | grep -q 'TULKA' && fail "$how: the game in the background painted its board"
+  if [ "$how" = kill ]; then
+    run "kill %1"
+    for ((i = 0; i < 50; i++)); do
+      [ -z "$(game_pid)" ] && break
+      sleep 0.1
+    done
+    [ -z "$(game_pid)" ] || fail "tulka & then kill %1 did not end the game"
+    run "clear; stty -g >$work/after; echo ended"
+    wait_for '^ended$'
+    cmp -s "$work/before" "$work/after" || fail "tulka & then kill %1 left the tty modes changed"
+  else
+    run "fg"
+    wait_for 'TULKA 1\.5'
+    keys Escape
+    wait_until "the game to end after fg" eval '[ -z "$(game_pid)" ]'
+  fi
 done
 echo "PASS"

@@ -55,7 +55,13 @@ class ReplacedGame : public SavegameTest {
             unsetenv("XDG_STATE_HOME");
         SavegameTest::TearDown();
     }
-    std::filesystem::path kept() const { return dir / "tulka/last-game.sav"; }
+    // Returns the kept game's file, or a path that does not exist while none is kept.
+    std::filesystem::path kept() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "tulka", error))
+            if (entry.path().extension() == ".sav") return entry.path();
+        return dir / "tulka/none.sav";
+    }
     std::string savedState;
     bool hadState = false;
 };
@@ -82,12 +88,12 @@ TEST_F(ReplacedGame, UnsavedMovesAreKeptBeforeNOrF3) {
     }
 }
 
-TEST_F(ReplacedGame, NewGameStartsFromTheStartPositionWithNothingToKeep) {
+TEST_F(ReplacedGame, NewGameStartsFromTheStartPositionAndKeepsAnEdit) {
     KeyScript script;
-    script.at(E5, kKeyDel);  // an edit, not a move: nothing to keep
+    script.at(E5, kKeyDel);  // an edit is kept as a move is
     script.press({'2', kKeyNewGame});
     runScript();
-    EXPECT_FALSE(std::filesystem::exists(kept()));
+    EXPECT_TRUE(std::filesystem::exists(kept()));
     EXPECT_EQ(memory_console::textAt(57, kHintRow, 7), "F1 keys");
     EXPECT_EQ(game.board[E5], kEmpty);
     EXPECT_EQ(memory_console::charAt(10, 6), '.');

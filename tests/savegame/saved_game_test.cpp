@@ -255,6 +255,7 @@ TEST_F(SavegameTest, GameOfAnEditedPositionLoadsAsFarAsItStaysLegal) {
     resetGame();
     load(dir / "edited.sav");
     EXPECT_EQ(recordedLine(), "B2");
+    EXPECT_EQ(notice(), "loaded 1 of 3 moves");
 
     resetGame();
     setUpForcedPass();
@@ -277,8 +278,9 @@ TEST_F(SavegameTest, LoadingTwiceGivesTheSameGame) {
 
 TEST_F(SavegameTest, LoadReplacesTheGame) {
     playLine("B2 A4");
-    writeBytes(dir / "text.txt", "no entries here\n");
-    EXPECT_TRUE(load(dir / "text.txt"));
+    settings.computerLevel[kO] = 2;
+    writeBytes(dir / "text.txt", "; a saved game with no entries\r\n\r\n");
+    load(dir / "text.txt");
     EXPECT_EQ(game.moveNumber, 0);
     EXPECT_EQ(recordedLine(), "");
     GameState start{};
@@ -625,6 +627,7 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
     ASSERT_GE(fifoHeld, 0);
     writeBytes(dir / "huge.sav", "; huge\r\n\r\n");
     fs::resize_file(dir / "huge.sav", kMaxSavedGameBytes + 1);
+    writeBytes(dir / "notes.txt", "Shopping: 2 eggs, 3 pears\nCall B2 at 5\n");  // no comment line, no entry
     constexpr char kMissing[] = "No such file or directory";
     constexpr char kNotSaved[] = "not a saved game";
     const struct {
@@ -636,7 +639,9 @@ TEST_F(SavegameTest, UnreadableNamesLeaveTheGameAlone) {
                  {"/dev/zero", kNotSaved},
                  {"/dev/urandom", kNotSaved},
                  {(dir / "fifo").string(), kNotSaved},
-                 {(dir / "huge.sav").string(), kNotSaved},
+                 {(dir / "huge.sav").string(), kTooLarge},
+                 {(dir / "notes.txt").string(), kNotSaved},
+                 {"/proc/self/status", kNotSaved},
                  {"/proc/self/mem", "Input/output error"}};
     for (const auto& [path, reason] : cases) {
         resetGame();
