@@ -1,5 +1,6 @@
 // Scoring a position after a trial move: finished games, the deeper search and the static score.
 #include "ai/last_ply_score.h"
+#include "ai/search_record.h"
 #include "ai/think.h"
 
 namespace tulka {
@@ -7,14 +8,14 @@ namespace tulka {
 Score scoreAfterMove(Score alpha, Score beta) {
     GameState& g = game;
     const bool finished = g.moveCount[kO] == 0 && g.moveCount[kX] == 0;
-    if (g.remainingDepth != 0 && !finished) {
+    if (searchRecord.remainingDepth != 0 && !finished) {
         g.sideToMove ^= 1;
         ++g.moveNumber;
-        --g.remainingDepth;
+        --searchRecord.remainingDepth;
         const Score v = search(static_cast<Score>(-beta), static_cast<Score>(-alpha));
         g.sideToMove ^= 1;
         --g.moveNumber;
-        ++g.remainingDepth;
+        ++searchRecord.remainingDepth;
         return static_cast<Score>(-v);
     }
     const Side s = g.sideToMove;

@@ -4,6 +4,7 @@
 // root move's value is proved after its null window failed high, no other is tested: they
 // would be tested against the bar it is about to raise.
 #include "ai/fast_search.h"
+#include "ai/search_record.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 
 #include "ai/move_ordering.h"
 #include "ai/table_node.h"
+#include "ai/think_limits.h"
 #include "ai/transposition_table.h"
 #include "ai/trial_move.h"
 #include "engine/move_generation.h"
@@ -28,7 +30,7 @@ namespace {
 
 // The most threads a think runs, the bits of a split point's members.
 constexpr int kMaxThreads = 64;
-// How often the thread that runs think looks at the console while it waits for others.
+// How often the thread that runs think checks the limits while it waits for others.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
 constinit thread_local int threadIndex = 0;  // 0 for the thread that runs think
@@ -37,6 +39,7 @@ int threadCount = 0;
 std::vector<std::thread> helpers;
 std::atomic<std::uint64_t> helperNodes{0};
 GameState snapshot;
+SearchRecord recordSnapshot;
 
 // Returns the root's moves in the reference order: the stored move when it is legal here,
 // then by destination the grow before the jumps in ring order, without the stored move twice.
@@ -119,20 +122,24 @@ void requestStop() {
     share.wake.notify_all();
 }
 
+void stopAtLimit() {
+    if (thinkLimitReached(self.nodes + helperNodes.load(std::memory_order_relaxed))) requestStop();
+}
+
 namespace {
 
-// Waits on the share until done() holds; the main thread looks at the console meanwhile.
+// Waits on the share until done() holds; the main thread checks the limits meanwhile.
 template <class Done>
 void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
     while (!done()) {
-        if (!self.pollsConsole) {
+        if (!self.checksLimits) {
             share.wake.wait(lock);
             continue;
         }
         share.wake.wait_for(lock, kPollInterval);
         if (done() || share.stopped) continue;
         lock.unlock();
-        if (keyWaitingDuringThink()) requestStop();
+        stopAtLimit();
         lock.lock();
     }
 }
@@ -442,6 +449,7 @@ int rootNode(int d, Move stored) {
     if (!helpers.empty()) {
         std::lock_guard lock(share.mutex);
         snapshot = game;
+        recordSnapshot = searchRecord;
         share.depth = d;
         share.key = key;
         share.count = count;
@@ -497,7 +505,7 @@ int rootNode(int d, Move stored) {
 // Runs a helper thread: past the job seen, it waits for each iteration's work to be shared
 // out and takes part of it on its own copy of the position.
 void runHelper(int index, std::uint64_t seen) {
-    self.pollsConsole = false;
+    self.checksLimits = false;
     threadIndex = index;
     {
         std::lock_guard lock(share.mutex);
@@ -511,6 +519,7 @@ void runHelper(int index, std::uint64_t seen) {
             if (share.quit) return;
             seen = share.job;
             game = snapshot;
+            searchRecord = recordSnapshot;
             ++share.inJob;
         }
         self.nodes = 0;
@@ -540,10 +549,9 @@ int searchThreads() {
 }
 
 void beginFastThink() {
-    const GameState& g = game;
-    flagKey = (g.phaseFlag ? kPhaseKey : 0) ^ (g.variantFlag ? kVariantKey : 0);
+    flagKey = (searchRecord.phaseFlag ? kPhaseKey : 0) ^ (searchRecord.variantFlag ? kVariantKey : 0);
     self.nodes = 0;
-    self.pollsConsole = true;
+    self.checksLimits = true;
     self.pollCountdown = kNodesPerPoll;
     transpositionTableBytes();
     const int count = searchThreads() - 1;
@@ -568,16 +576,16 @@ void endFastThink() {
     share.wake.notify_all();
     for (std::thread& helper : helpers) helper.join();
     helpers.clear();
-    game.searchNodes = self.nodes + helperNodes;
+    searchRecord.searchNodes = self.nodes + helperNodes;
 }
 
 Score fastRootSearch() {
     GameState& g = game;
-    const std::uint8_t d = g.remainingDepth;
-    const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]});
-    g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
-    g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
-    g.searchNodes = self.nodes + helperNodes;
+    const std::uint8_t d = searchRecord.remainingDepth;
+    const int v = rootNode(d, {searchRecord.bestFrom[d], searchRecord.bestTo[d]});
+    searchRecord.bestFrom[d] = searchRecord.pvFrom[d][d] = g.currentFrom;
+    searchRecord.bestTo[d] = searchRecord.pvTo[d][d] = g.currentTo;
+    searchRecord.searchNodes = self.nodes + helperNodes;
     return toScore(v);
 }
 

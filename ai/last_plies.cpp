@@ -1,4 +1,5 @@
 #include "ai/last_plies.h"
+#include "ai/search_record.h"
 
 #include "ai/cell_counts.h"
 #include "ai/last_ply_bounds.h"
@@ -70,8 +71,8 @@ struct LastPly {
         : alpha(alphaIn), beta(betaIn), ply(plyIn), s(game.sideToMove), o(s ^ 1) {
         const GameState& g = game;
         margin = g.pieceCount[s] - g.pieceCount[o];
-        enclosedInHigh = WithEnclosed && !g.variantFlag;
-        enclosedLow = WithEnclosed && g.variantFlag;
+        enclosedInHigh = WithEnclosed && !searchRecord.variantFlag;
+        enclosedLow = WithEnclosed && searchRecord.variantFlag;
         enclosedBase = g.enclosedCount[s] - g.enclosedCount[o];
         mobility = g.moveCount[s] - g.moveCount[o];
         mostFlips = std::min<int>(6, g.pieceCount[o]);
@@ -364,7 +365,7 @@ template <bool WithEnclosed>
     const int high = margin + grow + 2 * replyFlips;
     const int low = mobility - mobilityLossBound(!grow);
     if constexpr (!WithEnclosed) return kPieceWeight * high + low;
-    if (game.variantFlag) return kPieceWeight * high + enclosed - (grow ? 0 : 7);
+    if (searchRecord.variantFlag) return kPieceWeight * high + enclosed - (grow ? 0 : 7);
     return kPieceWeight * (high + enclosed - (grow ? 0 : 7)) + low;
 }
 
@@ -691,7 +692,7 @@ struct DepthOne {
     replyCell &= -replyCell;
     // The mover's margin after both moves, with its enclosed pieces less the other side's
     // where they count in the high term: the reply only seals the other side's.
-    const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
+    const bool enclosedInHigh = searchRecord.phaseFlag && !searchRecord.variantFlag;
     int enclosedMargin = 0;
     if (enclosedInHigh) {
         countOpenNeighbours(node);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/game_state.h"
+#include "ai/search_record.h"
 
 namespace tulka {
 
@@ -32,14 +33,14 @@ inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int othe
     const int mobility = ownMoves - otherMoves;
     if constexpr (!WithEnclosed) return static_cast<Score>(kEvenScore + 256 * margin + mobility);
     const int enclosed = ownEnclosed - otherEnclosed;
-    if (g.variantFlag == 1) return static_cast<Score>(kEvenScore + 256 * margin + enclosed);
+    if (searchRecord.variantFlag == 1) return static_cast<Score>(kEvenScore + 256 * margin + enclosed);
     return static_cast<Score>(kEvenScore + 256 * (margin + enclosed) + mobility);
 }
 
 // Returns the score as above in the phase that phaseFlag gives.
 inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves, int ownEnclosed,
                           int otherEnclosed) {
-    if (game.phaseFlag)
+    if (searchRecord.phaseFlag)
         return lastPlyScore<true>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
     return lastPlyScore<false>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "ai/last_ply_score.h"
-#include "ai/think_poll.h"
 #include "engine/cell_masks.h"
 #include "engine/game_state.h"
 
@@ -30,14 +29,14 @@ inline constexpr int kPieceWeight = 256;
 inline constexpr int kLowTermMost = kPieceWeight - 1;
 // A flip takes a piece from the other side and gives it to the mover.
 inline constexpr int kFlipWeight = 2 * kPieceWeight;
-// The thread that runs think polls the console once per this many nodes.
+// The thread that runs think checks the limits once per this many nodes.
 inline constexpr std::uint32_t kNodesPerPoll = 2048;
 
 // What each search thread keeps for itself: its node count and its ordering tables.
 struct SearchThread {
     std::uint64_t nodes;
     std::uint32_t pollCountdown;
-    bool pollsConsole;
+    bool checksLimits;
     Move killer[kMaxSearchPlies + 1][2];
     // Indexed by side, destination and the source's ring index (kGrowIndex for a grow).
     std::uint32_t history[2][kBoardCells][13];
@@ -51,22 +50,25 @@ extern constinit thread_local std::atomic<bool> stopRequested;
 // Asks every thread of the think to stop.
 void requestStop();
 
+// Asks every thread to stop when the think's limits are reached (ai/think.h).
+void stopAtLimit();
+
 constexpr int toValue(Score score) { return static_cast<int>(score) - kEvenScore; }
 constexpr Score toScore(int value) { return static_cast<Score>(value + kEvenScore); }
 
 // Returns the fewest flips that raise a value by at least the gain.
 constexpr int flipsToGain(int gain) { return (std::max(gain, 0) + kFlipWeight - 1) / kFlipWeight; }
 
-// Returns whether the search must give up: the main thread looks at the console now and then.
+// Returns whether the search must give up: the main thread checks the limits now and then.
 inline bool mustStop() {
-    if (self.pollsConsole && --self.pollCountdown == 0) {
+    if (self.checksLimits && --self.pollCountdown == 0) {
         self.pollCountdown = kNodesPerPoll;
-        if (keyWaitingDuringThink()) requestStop();
+        stopAtLimit();
     }
     return stopRequested.load(std::memory_order_relaxed);
 }
 
-// Returns whether a stop was requested, without polling the console.
+// Returns whether a stop was requested, without checking the limits.
 inline bool stopping() { return stopRequested.load(std::memory_order_relaxed); }
 
 // Returns the static value, for the side that has just moved, of the position on the board.

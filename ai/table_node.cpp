@@ -1,4 +1,5 @@
 #include "ai/table_node.h"
+#include "ai/search_record.h"
 
 #include "ai/last_plies.h"
 #include "ai/move_ordering.h"
@@ -155,10 +156,10 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         return tryMove(d, alpha, beta, key, ply);
     }
     if (d == 0)
-        return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
+        return searchRecord.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
                            : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
     if (d == 1)
-        return g.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply)
+        return searchRecord.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply)
                            : depthOneNodeWithoutEnclosed(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/think.h"
+#include "ai/search_record.h"
 #include "tools/bench_positions.h"
 
 namespace {
@@ -16,10 +17,10 @@ void BM_Think(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         setUpBenchPosition(position);
-        game.searchNodes = 0;
+        searchRecord.searchNodes = 0;
         state.ResumeTiming();
         think(level);
-        nodes += game.searchNodes;
+        nodes += searchRecord.searchNodes;
     }
     state.SetLabel(position.name);
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);

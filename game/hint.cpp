@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "ai/think.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "display/display.h"
 #include "display/display_guide.h"
+#include "game/think_view.h"
 
 namespace tulka {
 
@@ -40,10 +40,7 @@ void showHint() {
     }
     const Square selectedFrom = g.currentFrom;
     const Square selectedTo = g.currentTo;
-    const std::uint8_t variant = g.computerVariant[g.sideToMove];
-    g.computerVariant[g.sideToMove] = g.selectedVariant;  // the think's variant, as Space would hand it
-    think(g.selectedLevel);
-    g.computerVariant[g.sideToMove] = variant;
+    thinkOnScreen(g.selectedLevel, g.selectedVariant);  // the think Space would hand the side to
     clearThinkingLine();
     const Square from = g.currentFrom;
     const Square to = g.currentTo;

@@ -1,6 +1,5 @@
 #include "game/input.h"
 
-#include "ai/think.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "console/console.h"
@@ -9,6 +8,7 @@
 #include "display/layout.h"
 #include "display/legend.h"
 #include "game/hint.h"
+#include "game/think_view.h"
 
 namespace tulka {
 
@@ -92,7 +92,7 @@ void handSideToComputer() {
 // Returns whether the computer found its move; a waiting key hands the side back instead.
 bool computerTurn() {
     GameState& g = game;
-    think(g.computerLevel[g.sideToMove]);
+    thinkOnScreen(g.computerLevel[g.sideToMove], g.computerVariant[g.sideToMove]);
     clearThinkingLine();
     if (!keyWaiting()) {
         if (g.bellAfterMoves) toneOn(kComputerToneHertz);

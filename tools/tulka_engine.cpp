@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ai/fast_search.h"
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "ai/transposition_table.h"
 #include "engine/board.h"
@@ -21,6 +22,9 @@
 #include "tools/bench_positions.h"
 
 namespace {
+
+// The deepest perft and think the command line takes, as the game's level keys.
+constexpr int kMaxCommandDepth = 9;
 
 using namespace tulka;
 
@@ -78,7 +82,7 @@ bool setUpPosition(const char* path) {
 
 int runPerft(int argc, char** argv) {
     int depth = 0;
-    if (argc < 3 || argc > 4 || !parseNumber(argv[2], 1, kMaxSearchPlies, depth)) return usage();
+    if (argc < 3 || argc > 4 || !parseNumber(argv[2], 1, kMaxCommandDepth, depth)) return usage();
     if (!setUpPosition(argc == 4 ? argv[3] : nullptr)) return 1;
     for (int d = 1; d <= depth; ++d)
         std::printf("depth %d nodes %llu\n", d, static_cast<unsigned long long>(perft(d)));
@@ -88,11 +92,11 @@ int runPerft(int argc, char** argv) {
 // Returns the move as a saved game writes its fields, without padding.
 std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
-// Returns the microseconds taken by a think at the level, with its nodes in game.searchNodes.
-long long timedThink(int level) {
-    game.searchNodes = 0;
+// Returns the microseconds taken by a think at the level, with its nodes in searchRecord.searchNodes.
+long long timedThink(int level, int variant = 0) {
+    searchRecord.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
-    think(static_cast<std::uint8_t>(level));
+    think(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(variant));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
@@ -101,7 +105,7 @@ long long timedThink(int level) {
 Score forO(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
 
 // Returns the score of the last think in O's view, as the analysis line shows it.
-Score thinkScoreForO() { return forO(game.thinkScore); }
+Score thinkScoreForO() { return forO(searchRecord.thinkScore); }
 
 long long nodesPerSecond(std::uint64_t nodes, long long us) {
     return us > 0 ? static_cast<long long>(nodes * 1000000 / us) : 0LL;
@@ -114,7 +118,7 @@ int runThink(int argc, char** argv) {
     int megabytes = kDefaultHashMegabytes;
     bool iterations = false;
     const char* path = nullptr;
-    if (argc < 3 || !parseNumber(argv[2], 1, kMaxSearchPlies, level)) return usage();
+    if (argc < 3 || !parseNumber(argv[2], 1, kMaxCommandDepth, level)) return usage();
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--variant") == 0) {
             if (++i == argc || !parseNumber(argv[i], 0, 1, variant)) return usage();
@@ -123,7 +127,7 @@ int runThink(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hash") == 0) {
             if (++i == argc || !parseNumber(argv[i], 1, 65536, megabytes)) return usage();
         } else if (std::strcmp(argv[i], "--fast") == 0) {
-            thinkState.search = SearchKind::game;
+            thinkState.search = SearchKind::playing;
         } else if (std::strcmp(argv[i], "--iterations") == 0) {
             iterations = true;
         } else if (path == nullptr) {
@@ -134,7 +138,7 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    if (thinkState.search == SearchKind::game) {
+    if (thinkState.search == SearchKind::playing) {
         try {
             reserveTranspositionTable(megabytes);
         } catch (const std::bad_alloc&) {
@@ -142,8 +146,7 @@ int runThink(int argc, char** argv) {
             return 1;
         }
     }
-    game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
-    const long long us = timedThink(level);
+    const long long us = timedThink(level, variant);
     for (int k = 0; iterations && k < thinkState.iterationCount; ++k) {
         const IterationResult& it = thinkState.iterations[k];
         std::printf("iteration %d move %s score %04X nodes %llu ms %llu\n", k + 1,
@@ -153,8 +156,8 @@ int runThink(int argc, char** argv) {
     }
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                static_cast<unsigned long long>(game.searchNodes), us / 1000,
-                nodesPerSecond(game.searchNodes, us));
+                static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000,
+                nodesPerSecond(searchRecord.searchNodes, us));
     return 0;
 }
 
@@ -162,7 +165,7 @@ int runThink(int argc, char** argv) {
 // to 9, each from an empty table. Its move-ordering tables carry over from think to think, so
 // the total repeats only when no think on more threads ran before it in the process.
 std::uint64_t oneThreadFastNodes() {
-    thinkState.search = SearchKind::game;
+    thinkState.search = SearchKind::playing;
     setSearchThreads(1);
     std::uint64_t nodes = 0;
     for (const BenchPosition& position : kBenchPositions) {
@@ -170,7 +173,7 @@ std::uint64_t oneThreadFastNodes() {
             setUpBenchPosition(position);
             clearTable();
             timedThink(level);
-            nodes += game.searchNodes;
+            nodes += searchRecord.searchNodes;
         }
     }
     return nodes;
@@ -192,12 +195,12 @@ int runFastBench() {
             if (level <= 8) {
                 thinkState.search = SearchKind::reference;
                 const long long us = timedThink(level);
-                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
+                results[count++] = {game.currentFrom, game.currentTo, searchRecord.thinkScore};
                 std::printf(" move %s score %04X | reference nodes %llu ms %lld",
                             moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
+                            static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000);
             }
-            thinkState.search = SearchKind::game;
+            thinkState.search = SearchKind::playing;
             for (int threads : kThreadCounts) {
                 setUpBenchPosition(position);
                 setSearchThreads(threads);
@@ -206,9 +209,9 @@ int runFastBench() {
                 if (level > 8 && threads == 1)
                     std::printf(" move %s score %04X", moveText(game.currentFrom, game.currentTo).c_str(),
                                 thinkScoreForO());
-                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
+                results[count++] = {game.currentFrom, game.currentTo, searchRecord.thinkScore};
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
-                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
+                            static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000);
             }
             agree = benchLineAgrees(std::span(results, count)) && agree;
             std::printf("\n");
@@ -231,9 +234,9 @@ int runBench(int argc, char** argv) {
         const long long us = timedThink(position.level);
         std::printf("%-8s pieces %d level %d move %s score %04X nodes %llu ms %lld nps %lld\n", position.name,
                     pieces, position.level, moveText(game.currentFrom, game.currentTo).c_str(),
-                    thinkScoreForO(), static_cast<unsigned long long>(game.searchNodes), us / 1000,
-                    nodesPerSecond(game.searchNodes, us));
-        totalNodes += game.searchNodes;
+                    thinkScoreForO(), static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000,
+                    nodesPerSecond(searchRecord.searchNodes, us));
+        totalNodes += searchRecord.searchNodes;
         totalUs += us;
     }
     std::printf("bench: nodes %llu ms %lld nps %lld\n", static_cast<unsigned long long>(totalNodes),

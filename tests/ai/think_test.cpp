@@ -7,24 +7,16 @@
 #include <string>
 
 #include "ai/think.h"
+#include "game/think_view.h"
 #include "support/random_positions.h"
 #include "console/console.h"
 
 namespace tulka::testing {
 namespace {
 
-// Copies into the saved record the fields a think may change: the search tables, the
-// evaluation flags, remainingDepth, the search's node count and score, and the current move.
+// Copies into the saved record the fields of the game record a think may change: the
+// current move.
 void acceptThinkFields(GameState& saved) {
-    std::memcpy(saved.pvTo, game.pvTo, sizeof game.pvTo);
-    std::memcpy(saved.pvFrom, game.pvFrom, sizeof game.pvFrom);
-    std::memcpy(saved.bestTo, game.bestTo, sizeof game.bestTo);
-    std::memcpy(saved.bestFrom, game.bestFrom, sizeof game.bestFrom);
-    saved.phaseFlag = game.phaseFlag;
-    saved.variantFlag = game.variantFlag;
-    saved.remainingDepth = game.remainingDepth;
-    saved.searchNodes = game.searchNodes;
-    saved.thinkScore = game.thinkScore;
     saved.currentFrom = game.currentFrom;
     saved.currentTo = game.currentTo;
     saved.currentFlips = game.currentFlips;
@@ -39,7 +31,7 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
         for (int back = 0; back < 3 && game.moveNumber > 0; ++back) takeBackMove();
         std::memcpy(before.get(), &game, sizeof game);
         if (seed % 2 == 0) memory_console::pushKeyAfterPolls(seed * 3, ' ');
-        think(4);
+        thinkOnScreen(4, 0);
         acceptThinkFields(*before);
         EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0) << "seed " << seed;
     }
@@ -49,7 +41,7 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
 TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     resetGame();
     game.showAnalysis = 1;
-    think(3);
+    thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::textAt(1, 12, 33), "8000   B28109   B28000   A2820E  ");
     EXPECT_EQ(memory_console::cursorColumn(), 33);
     EXPECT_EQ(memory_console::cursorRow(), 12);
@@ -62,14 +54,14 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     playMove();
     game.showAnalysis = 1;
     memory_console::reset();
-    think(3);
+    thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::textAt(1, 12, 32), "8109   B58000   H8810C   A47DF1 ");
 }
 
 TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {
     resetGame();
     moveCursor(7, 20);
-    think(3);
+    thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::cursorColumn(), 7);
     EXPECT_EQ(memory_console::cursorRow(), 20);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
