@@ -9,6 +9,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,22 +26,15 @@ namespace tulka {
 namespace fast {
 
 constinit thread_local SearchThread self{};
-constinit thread_local std::atomic<bool> stopRequested{false};
 
 namespace {
 
 // The most threads a think runs, the bits of a split point's members.
-constexpr int kMaxThreads = 64;
+constexpr int kMaxThreads = kMaxHelpers + 1;
+static_assert(kMaxThreads <= 64);
 // How often the thread that runs think checks the limits while it waits for others.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-constinit thread_local int threadIndex = 0;  // 0 for the thread that runs think
-PositionKey flagKey = 0;
-int threadCount = 0;
-std::vector<std::thread> helpers;
-std::atomic<std::uint64_t> helperNodes{0};
-GameState snapshot;
-SearchRecord recordSnapshot;
 
 // Returns the root's moves in the reference order: the stored move when it is legal here,
 // then by destination the grow before the jumps in ring order, without the stored move twice.
@@ -85,7 +80,6 @@ struct RootShare {
     std::mutex mutex;
     std::condition_variable wake;
     std::uint64_t job = 0;
-    bool quit = false;
     bool stopped = false;  // the think is over or a key is waiting
     int inJob = 0;         // helpers working on the job
     int depth = 0;
@@ -104,9 +98,35 @@ struct RootShare {
     int lead = 0;
     int leadIndex = 0;
     std::atomic<bool>* threadStop[kMaxThreads] = {};
-    SplitPoint splits[kMaxThreads];  // one for each thread, the owner
+    std::uint64_t jobDone[kMaxThreads] = {};  // the last job each helper is through with
+    SplitPoint splits[kMaxThreads];           // one for each thread, the owner
 };
-RootShare share;
+
+// The helper threads and what they share with the thread that thinks. Helpers are
+// started the first time a think wants them and parked between thinks; one that cannot
+// be started leaves the think with those it has.
+struct SearchThreads {
+    int wanted = 0;       // threads a think uses, the calling one too; 0 until set or asked
+    int active = 0;       // helpers taking part in the think under way
+    int startLimit = kMaxHelpers;  // helpers that may be started, lowered by tests
+    PositionKey flagKey = 0;
+    std::atomic<std::uint64_t> helperNodes{0};
+    GameState snapshot;  // the position of the iteration's root, for the helpers
+    SearchRecord recordSnapshot;
+    RootShare share;
+    std::vector<std::thread> helpers;
+};
+
+// Holds the search threads for the whole run: never destroyed, so the parked helpers
+// never outlive what they wait on, and the process ends without joining them.
+union ProcessLong {
+    SearchThreads value;
+    ProcessLong() : value() {}
+    ~ProcessLong() {}
+};
+ProcessLong processLong;
+SearchThreads& pool = processLong.value;
+RootShare& share = pool.share;
 
 std::uint64_t bitOf(int index) { return std::uint64_t{1} << index; }
 
@@ -123,7 +143,7 @@ void requestStop() {
 }
 
 void stopAtLimit() {
-    if (thinkLimitReached(self.nodes + helperNodes.load(std::memory_order_relaxed))) requestStop();
+    if (thinkLimitReached(self.nodes + pool.helperNodes.load(std::memory_order_relaxed))) requestStop();
 }
 
 namespace {
@@ -147,8 +167,8 @@ void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
 // Takes the thread out of the split point, its stop flag back to the think's or to the
 // giving up of its root move's test. Under the mutex.
 void leaveSplit(SplitPoint& sp) {
-    sp.members &= ~bitOf(threadIndex);
-    stopRequested.store(share.stopped || share.givenUp[threadIndex]);
+    sp.members &= ~bitOf(self.index);
+    self.stopRequested.store(share.stopped || share.givenUp[self.index]);
     share.wake.notify_all();
 }
 
@@ -225,7 +245,7 @@ void searchSplitMoves(SplitPoint& sp) {
         if (sp.alpha < sp.beta) continue;
         sp.cutoff = true;
         for (int t = 0; t < kMaxThreads; ++t)
-            if (t != threadIndex && (sp.members & bitOf(t)) != 0) share.threadStop[t]->store(true);
+            if (t != self.index && (sp.members & bitOf(t)) != 0) share.threadStop[t]->store(true);
         return;
     }
 }
@@ -258,7 +278,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     Move bestMove = ordered[0].move;
     if (stopping()) return 0;
     if (best < beta && count > 1) {
-        SplitPoint& sp = share.splits[threadIndex];
+        SplitPoint& sp = share.splits[self.index];
         {
             std::lock_guard lock(share.mutex);
             sp.masks = maskState();
@@ -272,7 +292,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
             sp.beta = beta;
             sp.best = best;
             sp.bestMove = bestMove;
-            sp.members = bitOf(threadIndex);
+            sp.members = bitOf(self.index);
             sp.cutoff = false;
             sp.open = true;
         }
@@ -280,7 +300,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
         searchSplitMoves(sp);
         std::unique_lock lock(share.mutex);
         sp.open = false;
-        waitUntil(lock, [&] { return sp.members == bitOf(threadIndex); });
+        waitUntil(lock, [&] { return sp.members == bitOf(self.index); });
         best = sp.best;
         bestMove = sp.bestMove;
         leaveSplit(sp);
@@ -297,7 +317,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
 // the moves of the node it leaves are shared out once the first has not cut off.
 int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply) {
     GameState& g = game;
-    if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
+    if (pool.active == 0 || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
         return valueAfterMove(d, alpha, beta, childKey, ply);
     g.sideToMove ^= 1;
     ++g.moveNumber;
@@ -341,13 +361,13 @@ void searchRootMove(int i) {
     bool proved = false;
     auto publish = [&](int bound) {
         std::lock_guard lock(share.mutex);
-        if (share.givenUp[threadIndex]) return Lead{false, kInfinity - 1};
+        if (share.givenUp[self.index]) return Lead{false, kInfinity - 1};
         if (!leads(bound)) return Lead{false, share.lead - (i < share.leadIndex)};
         share.lead = bound;
         share.leadIndex = i;
         proved = true;
         ++share.proving;
-        share.testing[threadIndex] = -1;
+        share.testing[self.index] = -1;
         giveUpTests();
         return Lead{true, bound};
     };
@@ -360,16 +380,16 @@ void searchRootMove(int i) {
     {
         std::lock_guard lock(share.mutex);
         alpha = share.lead - (i < share.leadIndex);
-        share.testing[threadIndex] = i;
+        share.testing[self.index] = i;
     }
     const SharedValue found = sharedMoveValue(alpha, kInfinity, share.key, publish, valueOf);
     std::lock_guard lock(share.mutex);
-    share.testing[threadIndex] = -1;
+    share.testing[self.index] = -1;
     if (proved) --share.proving;
-    if (share.givenUp[threadIndex]) {
-        share.givenUp[threadIndex] = false;
+    if (share.givenUp[self.index]) {
+        share.givenUp[self.index] = false;
         share.retry[share.retryCount++] = i;
-        stopRequested.store(share.stopped);
+        self.stopRequested.store(share.stopped);
         return;
     }
     if (stopping() || found.value <= found.alpha) return;
@@ -419,7 +439,7 @@ void shareWork() {
             continue;
         }
         if (SplitPoint* sp = openSplit()) {
-            sp->members |= bitOf(threadIndex);
+            sp->members |= bitOf(self.index);
             lock.unlock();
             joinSplit(*sp);
             lock.lock();
@@ -437,7 +457,7 @@ void shareWork() {
 // left in currentFrom/currentTo. With helpers, the moves after the first are shared out.
 int rootNode(int d, Move stored) {
     GameState& g = game;
-    const PositionKey key = positionKey() ^ flagKey;
+    const PositionKey key = positionKey() ^ pool.flagKey;
     Move list[kMaxMoves];
     int count = 1;
     if (g.moveCount[g.sideToMove] == 0)
@@ -446,10 +466,10 @@ int rootNode(int d, Move stored) {
         count = rootMoves(list, stored);
     int best = -kInfinity;
     Move bestMove = list[0];
-    if (!helpers.empty()) {
+    if (!pool.active == 0) {
         std::lock_guard lock(share.mutex);
-        snapshot = game;
-        recordSnapshot = searchRecord;
+        pool.snapshot = game;
+        pool.recordSnapshot = searchRecord;
         share.depth = d;
         share.key = key;
         share.count = count;
@@ -481,7 +501,7 @@ int rootNode(int d, Move stored) {
             best = v;
             bestMove = list[i];
         }
-        if (helpers.empty()) continue;
+        if (pool.active == 0) continue;
         {
             std::lock_guard lock(share.mutex);
             share.best = share.lead = best;
@@ -503,33 +523,58 @@ int rootNode(int d, Move stored) {
 }
 
 // Runs a helper thread: past the job seen, it waits for each iteration's work to be shared
-// out and takes part of it on its own copy of the position.
+// out and, while it takes part in the think, takes part of it on its own copy of the position.
 void runHelper(int index, std::uint64_t seen) {
     self.checksLimits = false;
-    threadIndex = index;
+    self.index = index;
     {
         std::lock_guard lock(share.mutex);
-        share.threadStop[index] = &stopRequested;
-        stopRequested.store(share.stopped);
+        share.threadStop[index] = &self.stopRequested;
+        self.stopRequested.store(share.stopped);
     }
     for (;;) {
         {
             std::unique_lock lock(share.mutex);
-            share.wake.wait(lock, [&] { return share.quit || share.job != seen; });
-            if (share.quit) return;
+            share.wake.wait(lock, [&] { return share.job != seen; });
             seen = share.job;
-            game = snapshot;
-            searchRecord = recordSnapshot;
+            if (index > pool.active) {
+                share.jobDone[index] = seen;
+                continue;
+            }
+            game = pool.snapshot;
+            searchRecord = pool.recordSnapshot;
             ++share.inJob;
         }
         self.nodes = 0;
         shareWork();
-        helperNodes += self.nodes;
+        pool.helperNodes += self.nodes;
         {
             std::lock_guard lock(share.mutex);
             --share.inJob;
+            share.jobDone[index] = seen;
         }
         share.wake.notify_all();
+    }
+}
+
+// Starts helpers until there are as many as wanted or one cannot be started.
+void startHelpers(int wanted) {
+    try {
+        pool.helpers.reserve(kMaxThreads);
+        while (static_cast<int>(pool.helpers.size()) < wanted) {
+            const int index = static_cast<int>(pool.helpers.size()) + 1;
+            if (index > pool.startLimit)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            std::uint64_t job;
+            {
+                std::lock_guard lock(share.mutex);
+                job = share.job;
+                share.jobDone[index] = job;
+            }
+            pool.helpers.emplace_back(runHelper, index, job);
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -539,44 +584,51 @@ void runHelper(int index, std::uint64_t seen) {
 
 using namespace fast;
 
-void setSearchThreads(int threads) { threadCount = std::clamp(threads, 1, kMaxThreads); }
+void setSearchThreads(int threads) { pool.wanted = std::clamp(threads, 1, kMaxThreads); }
 
 int searchThreads() {
     // Unless told otherwise, the cores the machine has, at most four: more pay little.
-    if (threadCount == 0)
-        threadCount = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    return threadCount;
+    if (pool.wanted == 0)
+        pool.wanted = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return pool.wanted;
 }
 
+int startedHelpers() { return static_cast<int>(pool.helpers.size()); }
+
+void limitHelperStarts(int helpers) { pool.startLimit = std::clamp(helpers, 0, kMaxHelpers); }
+
 void beginFastThink() {
-    flagKey = (searchRecord.phaseFlag ? kPhaseKey : 0) ^ (searchRecord.variantFlag ? kVariantKey : 0);
+    pool.flagKey = (searchRecord.phaseFlag ? kPhaseKey : 0) ^ (searchRecord.variantFlag ? kVariantKey : 0);
     self.nodes = 0;
+    self.index = 0;
     self.checksLimits = true;
     self.pollCountdown = kNodesPerPoll;
     transpositionTableBytes();
-    const int count = searchThreads() - 1;
-    helperNodes = 0;
-    {
-        std::lock_guard lock(share.mutex);
-        share.quit = false;
-        share.stopped = false;
-        for (std::atomic<bool>*& flag : share.threadStop) flag = nullptr;
-        share.threadStop[0] = &stopRequested;
-        stopRequested.store(false);
-    }
-    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, i + 1, share.job);
+    const int wantedHelpers = searchThreads() - 1;
+    startHelpers(wantedHelpers);
+    pool.helperNodes = 0;
+    std::lock_guard lock(share.mutex);
+    pool.active = std::min(wantedHelpers, startedHelpers());
+    share.stopped = false;
+    share.threadStop[0] = &self.stopRequested;
+    for (std::atomic<bool>* flag : share.threadStop)
+        if (flag != nullptr) flag->store(false);
 }
 
 void endFastThink() {
     requestStop();
     {
-        std::lock_guard lock(share.mutex);
-        share.quit = true;
+        // Every helper of the think is through with its last job before the next think
+        // changes what they share.
+        std::unique_lock lock(share.mutex);
+        share.wake.wait(lock, [] {
+            if (share.inJob != 0) return false;
+            for (int index = 1; index <= pool.active; ++index)
+                if (share.jobDone[index] != share.job) return false;
+            return true;
+        });
     }
-    share.wake.notify_all();
-    for (std::thread& helper : helpers) helper.join();
-    helpers.clear();
-    searchRecord.searchNodes = self.nodes + helperNodes;
+    searchRecord.searchNodes = self.nodes + pool.helperNodes;
 }
 
 Score fastRootSearch() {
@@ -585,7 +637,7 @@ Score fastRootSearch() {
     const int v = rootNode(d, {searchRecord.bestFrom[d], searchRecord.bestTo[d]});
     searchRecord.bestFrom[d] = searchRecord.pvFrom[d][d] = g.currentFrom;
     searchRecord.bestTo[d] = searchRecord.pvTo[d][d] = g.currentTo;
-    searchRecord.searchNodes = self.nodes + helperNodes;
+    searchRecord.searchNodes = self.nodes + pool.helperNodes;
     return toScore(v);
 }
 

@@ -32,20 +32,24 @@ inline constexpr int kFlipWeight = 2 * kPieceWeight;
 // The thread that runs think checks the limits once per this many nodes.
 inline constexpr std::uint32_t kNodesPerPoll = 2048;
 
-// What each search thread keeps for itself: its node count and its ordering tables.
+// What each search thread keeps for itself: its node count, its place among the threads,
+// its ordering tables, and the request that it stop, set when it must give up what it
+// searches: the think is over, a limit is reached, or another thread has cut off the node
+// whose replies it shares.
 struct SearchThread {
+    std::atomic<bool> stopRequested;
     std::uint64_t nodes;
     std::uint32_t pollCountdown;
     bool checksLimits;
+    int index;  // 0 for the thread that runs think
     Move killer[kMaxSearchPlies + 1][2];
     // Indexed by side, destination and the source's ring index (kGrowIndex for a grow).
     std::uint32_t history[2][kBoardCells][13];
 };
 
+// The thread's own, statically allocated: the thread that thinks has one, and so has each
+// helper of the search threads (ai/fast_search.cpp).
 extern constinit thread_local SearchThread self;
-// Set when this thread must give up what it searches: the think is over, a key is waiting,
-// or another thread has cut off the node whose replies it shares.
-extern constinit thread_local std::atomic<bool> stopRequested;
 
 // Asks every thread of the think to stop.
 void requestStop();
@@ -65,11 +69,11 @@ inline bool mustStop() {
         self.pollCountdown = kNodesPerPoll;
         stopAtLimit();
     }
-    return stopRequested.load(std::memory_order_relaxed);
+    return self.stopRequested.load(std::memory_order_relaxed);
 }
 
 // Returns whether a stop was requested, without checking the limits.
-inline bool stopping() { return stopRequested.load(std::memory_order_relaxed); }
+inline bool stopping() { return self.stopRequested.load(std::memory_order_relaxed); }
 
 // Returns the static value, for the side that has just moved, of the position on the board.
 inline int staticValue() {

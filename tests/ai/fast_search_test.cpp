@@ -153,5 +153,21 @@ TEST(FastSearchTest, KeyStopsALevelNineThinkAtOnce) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
 }
 
+// Helpers that the system refuses to start leave the think with those it has: the same
+// iterations as the reference, and no helper started since.
+TEST(FastSearchTest, ThinksWithTheHelpersItCouldStart) {
+    setUpRandomPosition(7, 30);
+    const int started = startedHelpers();
+    limitHelperStarts(started);
+    const std::vector<Iteration> want = iterationsOf(SearchKind::reference, 5, 1, game);
+    static GameState position;
+    position = game;
+    for (int threads : {started + 1, started + 3}) {
+        EXPECT_EQ(iterationsOf(SearchKind::playing, 5, threads, position), want) << "threads " << threads;
+        EXPECT_EQ(startedHelpers(), started);
+    }
+    limitHelperStarts(kMaxHelpers);
+}
+
 }  // namespace
 }  // namespace tulka::testing

@@ -2,10 +2,13 @@
 // and the analysis line on row 12 when it is switched on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "game/think_view.h"
 #include "support/random_positions.h"
@@ -65,6 +68,54 @@ TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {
     EXPECT_EQ(memory_console::cursorColumn(), 7);
     EXPECT_EQ(memory_console::cursorRow(), 20);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+}
+
+// Records what a think reports.
+struct Recorder final : ThinkObserver {
+    std::vector<int> started, finished;
+    void iterationStarted(int depth) override { started.push_back(depth); }
+    void iterationFinished(int depth, const IterationResult&) override { finished.push_back(depth); }
+};
+
+struct LimitCase {
+    const char* what;
+    SearchLimits limits;
+    int completed;  // by the reference search from the start
+};
+
+// From the start the reference search's iterations end after 24, 95, 1488, 16182 and
+// 95979 nodes; it checks the limits after each and at nodes with three or more plies below.
+// The deadline and the budget only count once an iteration is complete, and the move is
+// always that of the last completed one, also with the game's search.
+TEST(ThinkTest, LimitsEndTheThinkWithTheDeepestCompletedIteration) {
+    const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const LimitCase cases[] = {
+        {"depth 3", {.maxDepth = 3}, 3},
+        {"deadline passed before the think", {.maxDepth = 9, .deadline = past}, 1},
+        {"budget met at the end of the fourth", {.maxDepth = 9, .nodeBudget = 2000}, 4},
+        {"budget met inside the fifth", {.maxDepth = 9, .nodeBudget = 20000}, 4},
+    };
+    for (const SearchKind kind : {SearchKind::reference, SearchKind::playing}) {
+        for (const LimitCase& c : cases) {
+            const char* search = kind == SearchKind::playing ? "playing" : "reference";
+            SCOPED_TRACE(::testing::Message() << c.what << ", " << search);
+            resetGame();
+            thinkState.search = kind;
+            Recorder recorder;
+            const int completed = think(c.limits, recorder);
+            thinkState.search = SearchKind::playing;
+            ASSERT_GE(completed, 1);
+            if (kind == SearchKind::reference) {
+                EXPECT_EQ(completed, c.completed);
+            }
+            EXPECT_EQ(thinkState.iterationCount, completed);
+            ASSERT_EQ(static_cast<int>(recorder.finished.size()), completed);
+            for (int k = 0; k < completed; ++k) EXPECT_EQ(recorder.finished[k], k + 1);
+            const IterationResult& last = thinkState.iterations[completed - 1];
+            EXPECT_EQ((Move{game.currentFrom, game.currentTo}), (Move{last.from, last.to}));
+            EXPECT_EQ(searchRecord.thinkScore, last.score);
+        }
+    }
 }
 
 }  // namespace
