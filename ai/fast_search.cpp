@@ -18,7 +18,7 @@
 #include "ai/table_node.h"
 #include "ai/think_limits.h"
 #include "ai/transposition_table.h"
-#include "ai/trial_move.h"
+#include "ai/masks_only_move.h"
 #include "engine/move_generation.h"
 
 namespace tulka {

@@ -4,7 +4,7 @@
 #include "ai/cell_counts.h"
 #include "ai/last_ply_bounds.h"
 #include "ai/move_ordering.h"
-#include "ai/trial_move.h"
+#include "ai/masks_only_move.h"
 #include "engine/counts_after_move.h"
 
 namespace tulka::fast {

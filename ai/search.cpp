@@ -43,7 +43,7 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
     ++searchRecord.searchNodes;
-    SavedCounters saved;
+    MaskState saved;
     makeTrialMove<WithEnclosed>(saved);
     const Score v = scoreAfterMove(alpha, beta);
     unmakeTrialMove(saved);

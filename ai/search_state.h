@@ -24,8 +24,6 @@ namespace tulka::fast {
 // Values are kept as score - kEvenScore, so negation is plain minus.
 inline constexpr int kInfinity = 0x8000;
 inline constexpr int kMaxMoves = 256;
-// A static value is kPieceWeight per piece of margin plus a low term below it.
-inline constexpr int kPieceWeight = 256;
 inline constexpr int kLowTermMost = kPieceWeight - 1;
 // A flip takes a piece from the other side and gives it to the mover.
 inline constexpr int kFlipWeight = 2 * kPieceWeight;
@@ -83,23 +81,5 @@ inline int staticValue() {
     return toValue(lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
                                 g.enclosedCount[s], g.enclosedCount[o]));
 }
-
-// Returns for each cell index (a mask's bit number) the mask of the given cells around it,
-// sparing the square lookup in the loops over a mask's cells.
-constexpr std::array<CellMask, 64> byCellIndex(const std::array<CellMask, kBoardCells>& bySquare) {
-    std::array<CellMask, 64> masks{};
-    for (int cell = 0; cell < kPlayableCells; ++cell) masks[cell] = bySquare[kCellSquare[cell]];
-    return masks;
-}
-inline constexpr std::array<CellMask, 64> kNeighboursOfCell = byCellIndex(kNeighbourMask);
-inline constexpr std::array<CellMask, 64> kRingOfCell = byCellIndex(kRingMask);
-
-// Returns the mask of the given cells around the lowest cell of a non-empty mask.
-inline CellMask neighboursOfLowest(CellMask m) { return kNeighboursOfCell[__builtin_ctzll(m)]; }
-inline CellMask ringOfLowest(CellMask m) { return kRingOfCell[__builtin_ctzll(m)]; }
-
-// Returns the mask's lowest cell alone when the condition holds, else nothing: for loops
-// that set bits without branches where the condition is hard to predict.
-inline CellMask lowestIf(CellMask m, bool condition) { return m & -m & -CellMask{condition}; }
 
 }  // namespace tulka::fast

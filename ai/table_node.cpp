@@ -4,7 +4,7 @@
 #include "ai/last_plies.h"
 #include "ai/move_ordering.h"
 #include "ai/transposition_table.h"
-#include "ai/trial_move.h"
+#include "ai/masks_only_move.h"
 
 namespace tulka::fast {
 

@@ -27,7 +27,7 @@ inline std::uint64_t leavesAfter(const NodeMasks& node, const DestinationCounts&
 // Returns the leaves below the current move, made as a trial move for depth - 1 plies.
 std::uint64_t perftBelowTrialMove(int depth) {
     GameState& g = game;
-    SavedCounters saved;
+    MaskState saved;
     makeTrialMove<false>(saved);
     ++g.moveNumber;
     g.sideToMove ^= 1;

@@ -1,4 +1,4 @@
-#include "ai/trial_move.h"
+#include "ai/masks_only_move.h"
 #include "ai/search_record.h"
 
 namespace tulka::fast {
