@@ -185,16 +185,16 @@ struct SharedValue {
     int alpha;
 };
 
-// Returns the value of the current move at a node whose other moves other threads search
+// Returns the value of the move at a node whose other moves other threads search
 // meanwhile: a null window at alpha tells whether it beats alpha; a fail-high is published at
 // once as a bound the others must beat (publish(bound)), and is tried again at the higher
 // alpha another move reaches, so that only a move that leads is searched in the full window,
 // from just below its bound. valueOf(alpha, beta, childKey) values the move made.
 template <class Publish, class ValueOf>
-SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publish, ValueOf valueOf) {
-    const PositionKey childKey = keyAfterMove(key);
-    prefetchTable(childKey);
-    const TrialMove trial;
+SharedValue sharedMoveValue(Move move, int d, int alpha, int beta, PositionKey key, Publish publish,
+                            ValueOf valueOf) {
+    const TrialMove trial(move, d, key);
+    const PositionKey childKey = trial.childKey();
     int v = valueOf(alpha, alpha + 1, childKey);
     while (v > alpha && v < beta && !stopping()) {
         const Lead lead = publish(v);
@@ -213,7 +213,6 @@ SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publis
 // Searches moves taken from the split point until none is left or one cuts off, on the
 // position of the split point's node.
 void searchSplitMoves(SplitPoint& sp) {
-    GameState& g = game;
     const int d = sp.depth;
     // A reply that reaches more than alpha raises it: the node's value is at least that.
     auto publish = [&](int bound) {
@@ -233,9 +232,7 @@ void searchSplitMoves(SplitPoint& sp) {
             i = sp.next++;
             alpha = sp.alpha;
         }
-        g.currentFrom = sp.list[i].from;
-        g.currentTo = sp.list[i].to;
-        const int v = sharedMoveValue(alpha, sp.beta, sp.key, publish, valueOf).value;
+        const int v = sharedMoveValue(sp.list[i], d, alpha, sp.beta, sp.key, publish, valueOf).value;
         if (stopping()) return;
         std::lock_guard lock(share.mutex);
         if (v <= sp.best) continue;
@@ -256,7 +253,6 @@ int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply)
 // as searchNode would: its first move is searched alone, the others shared out with idle
 // threads. One ply below the root, the node its first move leaves shares out its moves too.
 int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
-    GameState& g = game;
     if (mustStop()) return 0;
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
@@ -266,14 +262,11 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     const int count = orderMoves(ordered, {stored.from, stored.to});
     // In the table node's order, put in place at once: the moves are shared out.
     for (int i = 0; i <= std::min(count - 1, kPickedMoves); ++i) placeNextMove(ordered, i, count);
-    g.currentFrom = ordered[0].move.from;
-    g.currentTo = ordered[0].move.to;
-    const PositionKey firstKey = childKeyOf(d, key);
     int best;
     {
-        const TrialMove trial;
-        best = ply == 1 ? valueSharingMoves(d, alpha, beta, firstKey, ply)
-                        : valueAfterMove(d, alpha, beta, firstKey, ply);
+        const TrialMove trial(ordered[0].move, d, key);
+        best = ply == 1 ? valueSharingMoves(d, alpha, beta, trial.childKey(), ply)
+                        : valueAfterMove(d, alpha, beta, trial.childKey(), ply);
     }
     Move bestMove = ordered[0].move;
     if (stopping()) return 0;
@@ -353,7 +346,6 @@ void giveUpTests() {
 
 // Searches the root move of the index against the best so far and keeps it if it beats it.
 void searchRootMove(int i) {
-    GameState& g = game;
     const int d = share.depth;
     // Returns whether the move leads with the value or bound: a move before the leader
     // leads on a tie, one after it must beat it.
@@ -374,15 +366,13 @@ void searchRootMove(int i) {
     auto valueOf = [d](int a, int b, PositionKey childKey) {
         return valueSharingMoves(d, a, b, childKey, 0);
     };
-    g.currentFrom = share.list[i].from;
-    g.currentTo = share.list[i].to;
     int alpha;
     {
         std::lock_guard lock(share.mutex);
         alpha = share.lead - (i < share.leadIndex);
         share.testing[self.index] = i;
     }
-    const SharedValue found = sharedMoveValue(alpha, kInfinity, share.key, publish, valueOf);
+    const SharedValue found = sharedMoveValue(share.list[i], d, alpha, kInfinity, share.key, publish, valueOf);
     std::lock_guard lock(share.mutex);
     share.testing[self.index] = -1;
     if (proved) --share.proving;
@@ -486,12 +476,10 @@ int rootNode(int d, Move stored) {
     }
     share.wake.notify_all();
     for (int i = 0; i < count; ++i) {
-        g.currentFrom = list[i].from;
-        g.currentTo = list[i].to;
-        const PositionKey childKey = keyAfterMove(key);
         int v;
         {
-            const TrialMove trial;
+            const TrialMove trial(list[i], d, key);
+            const PositionKey childKey = trial.childKey();
             v = i == 0 ? valueSharingMoves(d, -kInfinity, kInfinity, childKey, 0)
                        : valueAfterMove(d, best, best + 1, childKey, 0);
             if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);

@@ -3,12 +3,12 @@
 
 namespace tulka::fast {
 
-[[TULKA_CLONED]] void makeTrial() {
-    const GameState& g = game;
+[[TULKA_CLONED]] void makeTrial(Move move) {
+    const Side s = game.sideToMove;
     if (searchRecord.phaseFlag)
-        makeMasksOnly<true>(g.sideToMove, {g.currentFrom, g.currentTo});
+        makeMasksOnly<true>(s, move);
     else
-        makeMasksOnly<false>(g.sideToMove, {g.currentFrom, g.currentTo});
+        makeMasksOnly<false>(s, move);
 }
 
 }  // namespace tulka::fast

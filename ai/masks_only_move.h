@@ -67,32 +67,36 @@ template <bool WithEnclosed, bool ForLastPly = false>
     makeMasksOnly<WithEnclosed, ForLastPly>(nodeMasks<WithEnclosed, false>(s, from), move);
 }
 
-// Makes the current move of the side to move on the masks and counters alone.
-void makeTrial();
+// Makes the move of the side to move on the masks and counters alone.
+void makeTrial(Move move);
 
-// The current move of the side to move, made on the masks for as long as the object lives
-// and counted as a node.
+// Returns the key of the position the move leaves at a node of depth d, its table bucket on
+// its way to the cache; 0 when the child keeps no entries (the last two plies).
+inline PositionKey childKeyOf(int d, PositionKey key, Move move) {
+    if (d <= 2) return 0;
+    const PositionKey child = keyAfterMove(key, move);
+    prefetchTable(child);
+    return child;
+}
+
+// The move of the side to move at a node of depth d with the key, made on the masks for as
+// long as the guard lives and counted as a node. The child's key, which reads the position
+// before the move, is worked out first.
 class TrialMove {
   public:
-    TrialMove() : saved_(maskState()) {
+    TrialMove(Move move, int d, PositionKey key) : childKey_(childKeyOf(d, key, move)), saved_(maskState()) {
         ++self.nodes;
-        makeTrial();
+        makeTrial(move);
     }
     ~TrialMove() { setMaskState(saved_); }
     TrialMove(const TrialMove&) = delete;
     TrialMove& operator=(const TrialMove&) = delete;
 
+    PositionKey childKey() const { return childKey_; }
+
   private:
+    PositionKey childKey_;
     MaskState saved_;
 };
-
-// Returns the key of the position the current move leaves at a node of depth d, its table
-// bucket on its way to the cache; 0 when the child keeps no entries (the last two plies).
-inline PositionKey childKeyOf(int d, PositionKey key) {
-    if (d <= 2) return 0;
-    const PositionKey child = keyAfterMove(key);
-    prefetchTable(child);
-    return child;
-}
 
 }  // namespace tulka::fast

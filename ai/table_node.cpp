@@ -17,12 +17,9 @@ constexpr int kChildLookupDepth = 3;
 // Returns the least value, for the side to move, that a child stored in the table proves
 // for one of the moves: a cut-off when it reaches beta; -kInfinity when none is stored so.
 int storedChildCutoff(const OrderedMove* list, int count, int d, int beta, PositionKey key, Move& move) {
-    GameState& g = game;
     PositionKey childKeys[kMaxMoves];
     for (int i = 0; i < count; ++i) {
-        g.currentFrom = list[i].move.from;
-        g.currentTo = list[i].move.to;
-        childKeys[i] = keyAfterMove(key);
+        childKeys[i] = keyAfterMove(key, list[i].move);
         prefetchTable(childKeys[i]);
     }
     for (int i = 0; i < count; ++i) {
@@ -35,21 +32,19 @@ int storedChildCutoff(const OrderedMove* list, int count, int d, int beta, Posit
     return -kInfinity;
 }
 
-// Returns the value of the current move for the side to move: made, valued and taken back.
-int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
-    const PositionKey childKey = childKeyOf(d, key);
-    const TrialMove trial;
-    return valueAfterMove(d, alpha, beta, childKey, ply);
+// Returns the value of the move for the side to move: made, valued and taken back.
+int tryMove(Move move, int d, int alpha, int beta, PositionKey key, int ply) {
+    const TrialMove trial(move, d, key);
+    return valueAfterMove(d, alpha, beta, trial.childKey(), ply);
 }
 
-// Returns the value of the current move for the side to move; all but a node's first
-// move get a null window first and a full one only when they land inside the window.
-int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first) {
-    if (first) return tryMove(d, alpha, beta, key, ply);
-    const PositionKey childKey = childKeyOf(d, key);
-    const TrialMove trial;
-    int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
-    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
+// Returns the value of the move for the side to move; all but a node's first move get a
+// null window first and a full one only when they land inside the window.
+int searchMove(Move move, int d, int alpha, int beta, PositionKey key, int ply, bool first) {
+    if (first) return tryMove(move, d, alpha, beta, key, ply);
+    const TrialMove trial(move, d, key);
+    int v = valueAfterMove(d, alpha, alpha + 1, trial.childKey(), ply);
+    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, trial.childKey(), ply);
     return v;
 }
 
@@ -66,7 +61,6 @@ struct TableNode {
     // Returns whether the node is done with the move searched: a cut-off or a stop. Two
     // plies above the last, a move that the bounds fail low is not made.
     [[gnu::always_inline]] bool doneAfter(Move move) {
-        GameState& g = game;
         if (d == 2)
             if (const int ceiling = ceilingTwoAboveLast(move, alpha, twoAboveLast); ceiling <= alpha) {
                 ++self.nodes;
@@ -76,9 +70,7 @@ struct TableNode {
                 }
                 return false;
             }
-        g.currentFrom = move.from;
-        g.currentTo = move.to;
-        const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
+        const int v = searchMove(move, d, alpha, beta, key, ply, searched++ == 0);
         if (stopping()) return true;
         if (v <= best) return false;
         best = v;
@@ -151,9 +143,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         return staticValue();
     }
     if (g.moveCount[g.sideToMove] == 0) {
-        g.currentFrom = kNoSquare;
-        g.currentTo = kPassSquare;
-        return tryMove(d, alpha, beta, key, ply);
+        return tryMove({kNoSquare, kPassSquare}, d, alpha, beta, key, ply);
     }
     if (d == 0)
         return searchRecord.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
