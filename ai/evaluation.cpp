@@ -2,6 +2,7 @@
 #include "ai/last_ply_score.h"
 #include "ai/search_record.h"
 #include "ai/think.h"
+#include "engine/child_step.h"
 
 namespace tulka {
 
@@ -9,14 +10,12 @@ Score scoreAfterMove(Score alpha, Score beta) {
     GameState& g = game;
     const bool finished = g.moveCount[kO] == 0 && g.moveCount[kX] == 0;
     if (searchRecord.remainingDepth != 0 && !finished) {
-        g.sideToMove ^= 1;
-        ++g.moveNumber;
-        --searchRecord.remainingDepth;
-        const Score v = search(static_cast<Score>(-beta), static_cast<Score>(-alpha));
-        g.sideToMove ^= 1;
-        --g.moveNumber;
-        ++searchRecord.remainingDepth;
-        return static_cast<Score>(-v);
+        return valueFromChild([&] {
+            --searchRecord.remainingDepth;
+            const Score v = search(static_cast<Score>(-beta), static_cast<Score>(-alpha));
+            ++searchRecord.remainingDepth;
+            return v;
+        });
     }
     const Side s = g.sideToMove;
     const Side o = s ^ 1;

@@ -19,6 +19,7 @@
 #include "ai/think_limits.h"
 #include "ai/transposition_table.h"
 #include "ai/masks_only_move.h"
+#include "engine/child_step.h"
 #include "engine/move_generation.h"
 
 namespace tulka {
@@ -312,12 +313,7 @@ int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply)
     GameState& g = game;
     if (pool.active == 0 || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
         return valueAfterMove(d, alpha, beta, childKey, ply);
-    g.sideToMove ^= 1;
-    ++g.moveNumber;
-    const int v = -splitNode(d - 1, -beta, -alpha, childKey, ply + 1);
-    --g.moveNumber;
-    g.sideToMove ^= 1;
-    return v;
+    return valueFromChild([&] { return splitNode(d - 1, -beta, -alpha, childKey, ply + 1); });
 }
 
 // Returns a split point with moves left that an idle thread can join, if any. Under the mutex.

@@ -5,6 +5,7 @@
 #include "ai/last_ply_bounds.h"
 #include "ai/move_ordering.h"
 #include "ai/masks_only_move.h"
+#include "engine/child_step.h"
 #include "engine/counts_after_move.h"
 
 namespace tulka::fast {
@@ -487,10 +488,7 @@ struct DepthOne {
     [[gnu::always_inline]] int madeValue(int a, int b) {
         GameState& g = game;
         if (g.moveCount[kO] == 0 && g.moveCount[kX] == 0) return staticValue();
-        g.sideToMove ^= 1;
-        const int v = -lastPlyChild<WithEnclosed>(-b, -a, ply + 1);
-        g.sideToMove ^= 1;
-        return v;
+        return valueFromChild<false>([&] { return lastPlyChild<WithEnclosed>(-b, -a, ply + 1); });
     }
 
     // Returns the value of the move (a bound outside the window), made only when the bounds

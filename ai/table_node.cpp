@@ -5,6 +5,7 @@
 #include "ai/move_ordering.h"
 #include "ai/transposition_table.h"
 #include "ai/masks_only_move.h"
+#include "engine/child_step.h"
 
 namespace tulka::fast {
 
@@ -127,12 +128,7 @@ struct TableNode {
 int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
     GameState& g = game;
     if (d == 0 || (g.moveCount[kO] == 0 && g.moveCount[kX] == 0)) return staticValue();
-    g.sideToMove ^= 1;
-    ++g.moveNumber;
-    const int v = -searchNode(d - 1, -beta, -alpha, childKey, ply + 1);
-    --g.moveNumber;
-    g.sideToMove ^= 1;
-    return v;
+    return valueFromChild([&] { return searchNode(d - 1, -beta, -alpha, childKey, ply + 1); });
 }
 
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
