@@ -6,6 +6,7 @@
 #include "ai/fast_search.h"
 #include "ai/search_record.h"
 
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -275,6 +276,9 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
         SplitPoint& sp = share.splits[self.index];
         {
             std::lock_guard lock(share.mutex);
+            // Each thread has one split point: safe because only the thread that owns it
+            // splits (joiners search the replies without splitting), never twice at once.
+            assert(!self.joining && !sp.open && sp.members == 0);
             sp.masks = maskState();
             sp.ply = ply;
             sp.depth = d;
@@ -302,8 +306,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stopping()) return 0;
     if (best >= beta) noteTableCutoff(bestMove, d);
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
-    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
-                     bestMove.to});
+    storeTable(key, tableEntry(bound, d, best, bestMove));
     return best;
 }
 
@@ -396,7 +399,9 @@ void joinSplit(SplitPoint& sp) {
     setMaskState(sp.masks);
     g.sideToMove ^= sp.ply & 1;
     g.moveNumber += sp.ply;
+    self.joining = true;
     searchSplitMoves(sp);
+    self.joining = false;
     g.moveNumber -= sp.ply;
     g.sideToMove ^= sp.ply & 1;
     setMaskState(root);

@@ -39,7 +39,8 @@ struct SearchThread {
     std::uint64_t nodes;
     std::uint32_t pollCountdown;
     bool checksLimits;
-    int index;  // 0 for the thread that runs think
+    int index;     // 0 for the thread that runs think
+    bool joining;  // searching another thread's split point, where it never splits
     Move killer[kMaxSearchPlies + 1][2];
     // Indexed by side, destination and the source's ring index (kGrowIndex for a grow).
     std::uint32_t history[2][kBoardCells][13];

@@ -166,8 +166,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
             const int count = orderMoves(list, tableMove);
             if (Move move{kNoSquare, kNoSquare}; d >= kChildLookupDepth)
                 if (const int least = storedChildCutoff(list, count, d, beta, key, move); least >= beta) {
-                    storeTable(key, {Bound::lower, static_cast<std::uint8_t>(d),
-                                     static_cast<std::int16_t>(least), move.from, move.to});
+                    storeTable(key, tableEntry(Bound::lower, d, least, move));
                     noteTableCutoff(move, d);
                     return least;
                 }
@@ -182,8 +181,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stopping()) return 0;
     const int best = node.best;
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
-    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), node.bestMove.from,
-                     node.bestMove.to});
+    storeTable(key, tableEntry(bound, d, best, node.bestMove));
     return best;
 }
 
