@@ -459,7 +459,7 @@ template <bool WithEnclosed>
 // most flips, the grow before the jumps. A move changes only the masks and counters, then
 // the last ply counts the replies from them.
 template <bool WithEnclosed>
-struct DepthOne {
+struct OneAboveLast {
     int alpha, beta, ply;
     Side s;
     Move killers[2];
@@ -473,7 +473,7 @@ struct DepthOne {
     int unexplored = -kInfinity;  // the highest bound of a move left untried
     bool first = true;
 
-    [[gnu::always_inline]] DepthOne(int alphaIn, int betaIn, int plyIn)
+    [[gnu::always_inline]] OneAboveLast(int alphaIn, int betaIn, int plyIn)
         : alpha(alphaIn),
           beta(betaIn),
           ply(plyIn),
@@ -751,11 +751,11 @@ struct DepthOne {
 [[TULKA_HOT_NODE]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
     return LastPly<true>(alpha, beta, ply).value();
 }
-[[TULKA_HOT_NODE]] int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply) {
-    return DepthOne<false>(alpha, beta, ply).value();
+[[TULKA_HOT_NODE]] int oneAboveLastNodeWithoutEnclosed(int alpha, int beta, int ply) {
+    return OneAboveLast<false>(alpha, beta, ply).value();
 }
-[[TULKA_HOT_NODE]] int depthOneNodeWithEnclosed(int alpha, int beta, int ply) {
-    return DepthOne<true>(alpha, beta, ply).value();
+[[TULKA_HOT_NODE]] int oneAboveLastNodeWithEnclosed(int alpha, int beta, int ply) {
+    return OneAboveLast<true>(alpha, beta, ply).value();
 }
 
 }  // namespace tulka::fast

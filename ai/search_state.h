@@ -21,6 +21,9 @@
 
 namespace tulka::fast {
 
+// Throughout the search, d counts a node's plies above the last (0 at the last ply, as
+// remainingDepth does in the reference search) and ply its plies below the root.
+
 // Values are kept as score - kEvenScore, so negation is plain minus.
 inline constexpr int kInfinity = 0x8000;
 inline constexpr int kMaxMoves = 256;

@@ -145,8 +145,8 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         return searchRecord.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
                            : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
     if (d == 1)
-        return searchRecord.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply)
-                           : depthOneNodeWithoutEnclosed(alpha, beta, ply);
+        return searchRecord.phaseFlag ? oneAboveLastNodeWithEnclosed(alpha, beta, ply)
+                           : oneAboveLastNodeWithoutEnclosed(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
