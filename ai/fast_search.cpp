@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "ai/masks_only_move.h"
 #include "ai/move_ordering.h"
 #include "ai/table_node.h"
 #include "ai/think_limits.h"
 #include "ai/transposition_table.h"
-#include "ai/masks_only_move.h"
 #include "engine/child_step.h"
 #include "engine/move_generation.h"
 
@@ -36,7 +36,6 @@ constexpr int kMaxThreads = kMaxHelpers + 1;
 static_assert(kMaxThreads <= 64);
 // How often the thread that runs think checks the limits while it waits for others.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
-
 
 // Returns the root's moves in the reference order: the stored move when it is legal here,
 // then by destination the grow before the jumps in ring order, without the stored move twice.
@@ -108,8 +107,8 @@ struct RootShare {
 // started the first time a think wants them and parked between thinks; one that cannot
 // be started leaves the think with those it has.
 struct SearchThreads {
-    int wanted = 0;       // threads a think uses, the calling one too; 0 until set or asked
-    int active = 0;       // helpers taking part in the think under way
+    int wanted = 0;                // threads a think uses, the calling one too; 0 until set or asked
+    int active = 0;                // helpers taking part in the think under way
     int startLimit = kMaxHelpers;  // helpers that may be started, lowered by tests
     PositionKey flagKey = 0;
     std::atomic<std::uint64_t> helperNodes{0};
@@ -371,7 +370,8 @@ void searchRootMove(int i) {
         alpha = share.lead - (i < share.leadIndex);
         share.testing[self.index] = i;
     }
-    const SharedValue found = sharedMoveValue(share.list[i], d, alpha, kInfinity, share.key, publish, valueOf);
+    const SharedValue found =
+        sharedMoveValue(share.list[i], d, alpha, kInfinity, share.key, publish, valueOf);
     std::lock_guard lock(share.mutex);
     share.testing[self.index] = -1;
     if (proved) --share.proving;

@@ -3,8 +3,8 @@
 
 #include "ai/cell_counts.h"
 #include "ai/last_ply_bounds.h"
-#include "ai/move_ordering.h"
 #include "ai/masks_only_move.h"
+#include "ai/move_ordering.h"
 #include "engine/child_step.h"
 #include "engine/counts_after_move.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "ai/search_record.h"
 #include "engine/cell_masks.h"
 #include "engine/game_state.h"
-#include "ai/search_record.h"
 
 namespace tulka {
 
@@ -36,7 +36,8 @@ inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int othe
     const int mobility = ownMoves - otherMoves;
     if constexpr (!WithEnclosed) return static_cast<Score>(kEvenScore + kPieceWeight * margin + mobility);
     const int enclosed = ownEnclosed - otherEnclosed;
-    if (searchRecord.variantFlag == 1) return static_cast<Score>(kEvenScore + kPieceWeight * margin + enclosed);
+    if (searchRecord.variantFlag == 1)
+        return static_cast<Score>(kEvenScore + kPieceWeight * margin + enclosed);
     return static_cast<Score>(kEvenScore + kPieceWeight * (margin + enclosed) + mobility);
 }
 

@@ -151,7 +151,8 @@ Score search(Score alpha, Score beta) {
         Score passAlpha = alpha;
         return tryTrialMove<true>(d, passAlpha, beta, best) ? beta : best;
     }
-    return searchRecord.phaseFlag ? searchWithEnclosed(d, alpha, beta) : searchWithoutEnclosed(d, alpha, beta);
+    return searchRecord.phaseFlag ? searchWithEnclosed(d, alpha, beta)
+                                  : searchWithoutEnclosed(d, alpha, beta);
 }
 
 }  // namespace tulka

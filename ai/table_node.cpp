@@ -2,9 +2,9 @@
 #include "ai/search_record.h"
 
 #include "ai/last_plies.h"
+#include "ai/masks_only_move.h"
 #include "ai/move_ordering.h"
 #include "ai/transposition_table.h"
-#include "ai/masks_only_move.h"
 #include "engine/child_step.h"
 
 namespace tulka::fast {
@@ -143,10 +143,10 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     }
     if (d == 0)
         return searchRecord.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
-                           : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
+                                      : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
     if (d == 1)
         return searchRecord.phaseFlag ? oneAboveLastNodeWithEnclosed(alpha, beta, ply)
-                           : oneAboveLastNodeWithoutEnclosed(alpha, beta, ply);
+                                      : oneAboveLastNodeWithoutEnclosed(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;

@@ -65,7 +65,8 @@ void deepen(std::uint8_t levels, ThinkObserver& observer) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
         const IterationResult result{
             g.currentFrom, g.currentTo, v, r.searchNodes,
-            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
+            static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
         thinkState.iterations[thinkState.iterationCount++] = result;
         noteIterationCompleted();
         observer.iterationFinished(depth + 1, result);

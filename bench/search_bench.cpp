@@ -1,8 +1,8 @@
 // Nodes per second of the computer's think on the benchmark positions.
 #include <benchmark/benchmark.h>
 
-#include "ai/think.h"
 #include "ai/search_record.h"
+#include "ai/think.h"
 #include "tools/bench_positions.h"
 
 namespace {

@@ -18,7 +18,7 @@ class ThinkView final : public ThinkObserver {
     bool stopWanted() override;
 
   private:
-    int depth_ = 0;  // being searched
+    int depth_ = 0;   // being searched
     int column_ = 1;  // of the analysis line's next entry
     std::uint64_t startMillis_ = 0;
     std::uint64_t drawnMillis_ = 0;  // when the line was last drawn, or the think began

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ai/think.h"
 #include "ai/search_record.h"
+#include "ai/think.h"
 #include "support/random_positions.h"
 
 namespace tulka::testing {
@@ -118,7 +118,8 @@ TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
             searchRecord.remainingDepth = static_cast<std::uint8_t>(level - 1);
             const Score direct = scoreAfterMove(0, 0);
             think(level);
-            const Score forO = c.toMove == kX ? static_cast<Score>(-searchRecord.thinkScore) : searchRecord.thinkScore;
+            const Score forO =
+                c.toMove == kX ? static_cast<Score>(-searchRecord.thinkScore) : searchRecord.thinkScore;
             SCOPED_TRACE(::testing::Message() << c.oPieces << "/" << c.xPieces << " level " << int(level));
             EXPECT_EQ(direct, c.toMove == kX ? static_cast<Score>(-c.forO) : c.forO);
             EXPECT_EQ(forO, c.forO);

@@ -6,8 +6,8 @@
 #include <bit>
 
 #include "ai/last_plies.h"
-#include "ai/search_record.h"
 #include "ai/last_ply_bounds.h"
+#include "ai/search_record.h"
 #include "ai/search_state.h"
 #include "support/random_positions.h"
 
@@ -135,7 +135,7 @@ TEST(LastPlyBoundsTest, TheLastPlyFailsSoftOnTheRightSideOfTheExactValue) {
                 const int beta = exact + w.above;
                 fast::self.killer[kPly][0] = killer;
                 const int v = searchRecord.phaseFlag ? fast::lastPlyNodeWithEnclosed(alpha, beta, kPly)
-                                             : fast::lastPlyNodeWithoutEnclosed(alpha, beta, kPly);
+                                                     : fast::lastPlyNodeWithoutEnclosed(alpha, beta, kPly);
                 SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << w.what << " killer "
                                                   << int(killer.from) << "-" << int(killer.to));
                 if (v >= beta)

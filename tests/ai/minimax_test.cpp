@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "ai/think.h"
 #include "ai/search_record.h"
+#include "ai/think.h"
 #include "support/random_positions.h"
 
 namespace tulka::testing {
@@ -29,7 +29,8 @@ Score ruleScore(Side mover) {
     const int enclosed = g.enclosedCount[mover] - g.enclosedCount[other];
     int value = 256 * margin + mobility;
     if (searchRecord.phaseFlag == 1)
-        value = searchRecord.variantFlag == 1 ? 256 * margin + enclosed : 256 * (margin + enclosed) + mobility;
+        value =
+            searchRecord.variantFlag == 1 ? 256 * margin + enclosed : 256 * (margin + enclosed) + mobility;
     return static_cast<Score>(0x8000 + value);
 }
 

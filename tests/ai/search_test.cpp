@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "ai/think.h"
 #include "ai/search_record.h"
+#include "ai/think.h"
 #include "support/key_stop.h"
 #include "support/random_positions.h"
 #include "tools/bench_positions.h"
@@ -141,7 +141,7 @@ TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
 struct InterruptCase {
     const char* what;
     std::uint64_t visibleAtPoll;  // 0: waiting before the think starts
-    int iterationsCompleted;  // the one cut short leaves nothing
+    int iterationsCompleted;      // the one cut short leaves nothing
     std::uint64_t nodesLow, nodesHigh;
 };
 

@@ -10,9 +10,9 @@
 
 #include "ai/search_record.h"
 #include "ai/think.h"
+#include "console/console.h"
 #include "game/think_view.h"
 #include "support/random_positions.h"
-#include "console/console.h"
 
 namespace tulka::testing {
 namespace {

@@ -15,8 +15,9 @@ struct KeyStop final : ThinkObserver {
 // Thinks to the level until a key is waiting; returns the completed iterations.
 inline int thinkUntilKey(int level, int variant = 0) {
     KeyStop observer;
-    return think({.maxDepth = static_cast<std::uint8_t>(level), .variant = static_cast<std::uint8_t>(variant)},
-                 observer);
+    return think(
+        {.maxDepth = static_cast<std::uint8_t>(level), .variant = static_cast<std::uint8_t>(variant)},
+        observer);
 }
 
 }  // namespace tulka::testing
