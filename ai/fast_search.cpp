@@ -457,7 +457,7 @@ int rootNode(int d, Move stored) {
         count = rootMoves(list, stored);
     int best = -kInfinity;
     Move bestMove = list[0];
-    if (!pool.active == 0) {
+    if (pool.active != 0) {
         std::lock_guard lock(share.mutex);
         pool.snapshot = game;
         pool.recordSnapshot = searchRecord;
