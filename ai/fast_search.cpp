@@ -4,17 +4,23 @@
 // root move's value is proved after its null window failed high, no other is tested: they
 // would be tested against the bar it is about to raise.
 #include "ai/fast_search.h"
+#include "ai/search_record.h"
 
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "ai/masks_only_move.h"
 #include "ai/move_ordering.h"
 #include "ai/table_node.h"
+#include "ai/think_limits.h"
 #include "ai/transposition_table.h"
-#include "ai/trial_move.h"
+#include "engine/child_step.h"
 #include "engine/move_generation.h"
 
 namespace tulka {
@@ -22,21 +28,14 @@ namespace tulka {
 namespace fast {
 
 constinit thread_local SearchThread self{};
-constinit thread_local std::atomic<bool> stopRequested{false};
 
 namespace {
 
 // The most threads a think runs, the bits of a split point's members.
-constexpr int kMaxThreads = 64;
-// How often the thread that runs think looks at the console while it waits for others.
+constexpr int kMaxThreads = kMaxHelpers + 1;
+static_assert(kMaxThreads <= 64);
+// How often the thread that runs think checks the limits while it waits for others.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
-
-constinit thread_local int threadIndex = 0;  // 0 for the thread that runs think
-PositionKey flagKey = 0;
-int threadCount = 0;
-std::vector<std::thread> helpers;
-std::atomic<std::uint64_t> helperNodes{0};
-GameState snapshot;
 
 // Returns the root's moves in the reference order: the stored move when it is legal here,
 // then by destination the grow before the jumps in ring order, without the stored move twice.
@@ -82,7 +81,6 @@ struct RootShare {
     std::mutex mutex;
     std::condition_variable wake;
     std::uint64_t job = 0;
-    bool quit = false;
     bool stopped = false;  // the think is over or a key is waiting
     int inJob = 0;         // helpers working on the job
     int depth = 0;
@@ -101,9 +99,35 @@ struct RootShare {
     int lead = 0;
     int leadIndex = 0;
     std::atomic<bool>* threadStop[kMaxThreads] = {};
-    SplitPoint splits[kMaxThreads];  // one for each thread, the owner
+    std::uint64_t jobDone[kMaxThreads] = {};  // the last job each helper is through with
+    SplitPoint splits[kMaxThreads];           // one for each thread, the owner
 };
-RootShare share;
+
+// The helper threads and what they share with the thread that thinks. Helpers are
+// started the first time a think wants them and parked between thinks; one that cannot
+// be started leaves the think with those it has.
+struct SearchThreads {
+    int wanted = 0;                // threads a think uses, the calling one too; 0 until set or asked
+    int active = 0;                // helpers taking part in the think under way
+    int startLimit = kMaxHelpers;  // helpers that may be started, lowered by tests
+    PositionKey flagKey = 0;
+    std::atomic<std::uint64_t> helperNodes{0};
+    GameState snapshot;  // the position of the iteration's root, for the helpers
+    SearchRecord recordSnapshot;
+    RootShare share;
+    std::vector<std::thread> helpers;
+};
+
+// Holds the search threads for the whole run: never destroyed, so the parked helpers
+// never outlive what they wait on, and the process ends without joining them.
+union ProcessLong {
+    SearchThreads value;
+    ProcessLong() : value() {}
+    ~ProcessLong() {}
+};
+ProcessLong processLong;
+SearchThreads& pool = processLong.value;
+RootShare& share = pool.share;
 
 std::uint64_t bitOf(int index) { return std::uint64_t{1} << index; }
 
@@ -119,20 +143,24 @@ void requestStop() {
     share.wake.notify_all();
 }
 
+void stopAtLimit() {
+    if (thinkLimitReached(self.nodes + pool.helperNodes.load(std::memory_order_relaxed))) requestStop();
+}
+
 namespace {
 
-// Waits on the share until done() holds; the main thread looks at the console meanwhile.
+// Waits on the share until done() holds; the main thread checks the limits meanwhile.
 template <class Done>
 void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
     while (!done()) {
-        if (!self.pollsConsole) {
+        if (!self.checksLimits) {
             share.wake.wait(lock);
             continue;
         }
         share.wake.wait_for(lock, kPollInterval);
         if (done() || share.stopped) continue;
         lock.unlock();
-        if (keyWaitingDuringThink()) requestStop();
+        stopAtLimit();
         lock.lock();
     }
 }
@@ -140,8 +168,8 @@ void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
 // Takes the thread out of the split point, its stop flag back to the think's or to the
 // giving up of its root move's test. Under the mutex.
 void leaveSplit(SplitPoint& sp) {
-    sp.members &= ~bitOf(threadIndex);
-    stopRequested.store(share.stopped || share.givenUp[threadIndex]);
+    sp.members &= ~bitOf(self.index);
+    self.stopRequested.store(share.stopped || share.givenUp[self.index]);
     share.wake.notify_all();
 }
 
@@ -158,16 +186,16 @@ struct SharedValue {
     int alpha;
 };
 
-// Returns the value of the current move at a node whose other moves other threads search
+// Returns the value of the move at a node whose other moves other threads search
 // meanwhile: a null window at alpha tells whether it beats alpha; a fail-high is published at
 // once as a bound the others must beat (publish(bound)), and is tried again at the higher
 // alpha another move reaches, so that only a move that leads is searched in the full window,
 // from just below its bound. valueOf(alpha, beta, childKey) values the move made.
 template <class Publish, class ValueOf>
-SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publish, ValueOf valueOf) {
-    const PositionKey childKey = keyAfterMove(key);
-    prefetchTable(childKey);
-    const TrialMove trial;
+SharedValue sharedMoveValue(Move move, int d, int alpha, int beta, PositionKey key, Publish publish,
+                            ValueOf valueOf) {
+    const TrialMove trial(move, d, key);
+    const PositionKey childKey = trial.childKey();
     int v = valueOf(alpha, alpha + 1, childKey);
     while (v > alpha && v < beta && !stopping()) {
         const Lead lead = publish(v);
@@ -186,7 +214,6 @@ SharedValue sharedMoveValue(int alpha, int beta, PositionKey key, Publish publis
 // Searches moves taken from the split point until none is left or one cuts off, on the
 // position of the split point's node.
 void searchSplitMoves(SplitPoint& sp) {
-    GameState& g = game;
     const int d = sp.depth;
     // A reply that reaches more than alpha raises it: the node's value is at least that.
     auto publish = [&](int bound) {
@@ -206,9 +233,7 @@ void searchSplitMoves(SplitPoint& sp) {
             i = sp.next++;
             alpha = sp.alpha;
         }
-        g.currentFrom = sp.list[i].from;
-        g.currentTo = sp.list[i].to;
-        const int v = sharedMoveValue(alpha, sp.beta, sp.key, publish, valueOf).value;
+        const int v = sharedMoveValue(sp.list[i], d, alpha, sp.beta, sp.key, publish, valueOf).value;
         if (stopping()) return;
         std::lock_guard lock(share.mutex);
         if (v <= sp.best) continue;
@@ -218,7 +243,7 @@ void searchSplitMoves(SplitPoint& sp) {
         if (sp.alpha < sp.beta) continue;
         sp.cutoff = true;
         for (int t = 0; t < kMaxThreads; ++t)
-            if (t != threadIndex && (sp.members & bitOf(t)) != 0) share.threadStop[t]->store(true);
+            if (t != self.index && (sp.members & bitOf(t)) != 0) share.threadStop[t]->store(true);
         return;
     }
 }
@@ -229,7 +254,6 @@ int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply)
 // as searchNode would: its first move is searched alone, the others shared out with idle
 // threads. One ply below the root, the node its first move leaves shares out its moves too.
 int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
-    GameState& g = game;
     if (mustStop()) return 0;
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
@@ -239,21 +263,21 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     const int count = orderMoves(ordered, {stored.from, stored.to});
     // In the table node's order, put in place at once: the moves are shared out.
     for (int i = 0; i <= std::min(count - 1, kPickedMoves); ++i) placeNextMove(ordered, i, count);
-    g.currentFrom = ordered[0].move.from;
-    g.currentTo = ordered[0].move.to;
-    const PositionKey firstKey = childKeyOf(d, key);
     int best;
     {
-        const TrialMove trial;
-        best = ply == 1 ? valueSharingMoves(d, alpha, beta, firstKey, ply)
-                        : valueAfterMove(d, alpha, beta, firstKey, ply);
+        const TrialMove trial(ordered[0].move, d, key);
+        best = ply == 1 ? valueSharingMoves(d, alpha, beta, trial.childKey(), ply)
+                        : valueAfterMove(d, alpha, beta, trial.childKey(), ply);
     }
     Move bestMove = ordered[0].move;
     if (stopping()) return 0;
     if (best < beta && count > 1) {
-        SplitPoint& sp = share.splits[threadIndex];
+        SplitPoint& sp = share.splits[self.index];
         {
             std::lock_guard lock(share.mutex);
+            // Each thread has one split point: safe because only the thread that owns it
+            // splits (joiners search the replies without splitting), never twice at once.
+            assert(!self.joining && !sp.open && sp.members == 0);
             sp.masks = maskState();
             sp.ply = ply;
             sp.depth = d;
@@ -265,7 +289,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
             sp.beta = beta;
             sp.best = best;
             sp.bestMove = bestMove;
-            sp.members = bitOf(threadIndex);
+            sp.members = bitOf(self.index);
             sp.cutoff = false;
             sp.open = true;
         }
@@ -273,7 +297,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
         searchSplitMoves(sp);
         std::unique_lock lock(share.mutex);
         sp.open = false;
-        waitUntil(lock, [&] { return sp.members == bitOf(threadIndex); });
+        waitUntil(lock, [&] { return sp.members == bitOf(self.index); });
         best = sp.best;
         bestMove = sp.bestMove;
         leaveSplit(sp);
@@ -281,8 +305,7 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stopping()) return 0;
     if (best >= beta) noteTableCutoff(bestMove, d);
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
-    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), bestMove.from,
-                     bestMove.to});
+    storeTable(key, tableEntry(bound, d, best, bestMove));
     return best;
 }
 
@@ -290,14 +313,9 @@ int splitNode(int d, int alpha, int beta, PositionKey key, int ply) {
 // the moves of the node it leaves are shared out once the first has not cut off.
 int valueSharingMoves(int d, int alpha, int beta, PositionKey childKey, int ply) {
     GameState& g = game;
-    if (helpers.empty() || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
+    if (pool.active == 0 || d < 4 || g.moveCount[g.sideToMove ^ 1] == 0)
         return valueAfterMove(d, alpha, beta, childKey, ply);
-    g.sideToMove ^= 1;
-    ++g.moveNumber;
-    const int v = -splitNode(d - 1, -beta, -alpha, childKey, ply + 1);
-    --g.moveNumber;
-    g.sideToMove ^= 1;
-    return v;
+    return valueFromChild([&] { return splitNode(d - 1, -beta, -alpha, childKey, ply + 1); });
 }
 
 // Returns a split point with moves left that an idle thread can join, if any. Under the mutex.
@@ -326,7 +344,6 @@ void giveUpTests() {
 
 // Searches the root move of the index against the best so far and keeps it if it beats it.
 void searchRootMove(int i) {
-    GameState& g = game;
     const int d = share.depth;
     // Returns whether the move leads with the value or bound: a move before the leader
     // leads on a tie, one after it must beat it.
@@ -334,35 +351,34 @@ void searchRootMove(int i) {
     bool proved = false;
     auto publish = [&](int bound) {
         std::lock_guard lock(share.mutex);
-        if (share.givenUp[threadIndex]) return Lead{false, kInfinity - 1};
+        if (share.givenUp[self.index]) return Lead{false, kInfinity - 1};
         if (!leads(bound)) return Lead{false, share.lead - (i < share.leadIndex)};
         share.lead = bound;
         share.leadIndex = i;
         proved = true;
         ++share.proving;
-        share.testing[threadIndex] = -1;
+        share.testing[self.index] = -1;
         giveUpTests();
         return Lead{true, bound};
     };
     auto valueOf = [d](int a, int b, PositionKey childKey) {
         return valueSharingMoves(d, a, b, childKey, 0);
     };
-    g.currentFrom = share.list[i].from;
-    g.currentTo = share.list[i].to;
     int alpha;
     {
         std::lock_guard lock(share.mutex);
         alpha = share.lead - (i < share.leadIndex);
-        share.testing[threadIndex] = i;
+        share.testing[self.index] = i;
     }
-    const SharedValue found = sharedMoveValue(alpha, kInfinity, share.key, publish, valueOf);
+    const SharedValue found =
+        sharedMoveValue(share.list[i], d, alpha, kInfinity, share.key, publish, valueOf);
     std::lock_guard lock(share.mutex);
-    share.testing[threadIndex] = -1;
+    share.testing[self.index] = -1;
     if (proved) --share.proving;
-    if (share.givenUp[threadIndex]) {
-        share.givenUp[threadIndex] = false;
+    if (share.givenUp[self.index]) {
+        share.givenUp[self.index] = false;
         share.retry[share.retryCount++] = i;
-        stopRequested.store(share.stopped);
+        self.stopRequested.store(share.stopped);
         return;
     }
     if (stopping() || found.value <= found.alpha) return;
@@ -383,7 +399,9 @@ void joinSplit(SplitPoint& sp) {
     setMaskState(sp.masks);
     g.sideToMove ^= sp.ply & 1;
     g.moveNumber += sp.ply;
+    self.joining = true;
     searchSplitMoves(sp);
+    self.joining = false;
     g.moveNumber -= sp.ply;
     g.sideToMove ^= sp.ply & 1;
     setMaskState(root);
@@ -412,7 +430,7 @@ void shareWork() {
             continue;
         }
         if (SplitPoint* sp = openSplit()) {
-            sp->members |= bitOf(threadIndex);
+            sp->members |= bitOf(self.index);
             lock.unlock();
             joinSplit(*sp);
             lock.lock();
@@ -430,7 +448,7 @@ void shareWork() {
 // left in currentFrom/currentTo. With helpers, the moves after the first are shared out.
 int rootNode(int d, Move stored) {
     GameState& g = game;
-    const PositionKey key = positionKey() ^ flagKey;
+    const PositionKey key = positionKey() ^ pool.flagKey;
     Move list[kMaxMoves];
     int count = 1;
     if (g.moveCount[g.sideToMove] == 0)
@@ -439,9 +457,10 @@ int rootNode(int d, Move stored) {
         count = rootMoves(list, stored);
     int best = -kInfinity;
     Move bestMove = list[0];
-    if (!helpers.empty()) {
+    if (pool.active != 0) {
         std::lock_guard lock(share.mutex);
-        snapshot = game;
+        pool.snapshot = game;
+        pool.recordSnapshot = searchRecord;
         share.depth = d;
         share.key = key;
         share.count = count;
@@ -458,12 +477,10 @@ int rootNode(int d, Move stored) {
     }
     share.wake.notify_all();
     for (int i = 0; i < count; ++i) {
-        g.currentFrom = list[i].from;
-        g.currentTo = list[i].to;
-        const PositionKey childKey = keyAfterMove(key);
         int v;
         {
-            const TrialMove trial;
+            const TrialMove trial(list[i], d, key);
+            const PositionKey childKey = trial.childKey();
             v = i == 0 ? valueSharingMoves(d, -kInfinity, kInfinity, childKey, 0)
                        : valueAfterMove(d, best, best + 1, childKey, 0);
             if (i > 0 && v > best) v = valueAfterMove(d, best, kInfinity, childKey, 0);
@@ -473,7 +490,7 @@ int rootNode(int d, Move stored) {
             best = v;
             bestMove = list[i];
         }
-        if (helpers.empty()) continue;
+        if (pool.active == 0) continue;
         {
             std::lock_guard lock(share.mutex);
             share.best = share.lead = best;
@@ -495,32 +512,58 @@ int rootNode(int d, Move stored) {
 }
 
 // Runs a helper thread: past the job seen, it waits for each iteration's work to be shared
-// out and takes part of it on its own copy of the position.
+// out and, while it takes part in the think, takes part of it on its own copy of the position.
 void runHelper(int index, std::uint64_t seen) {
-    self.pollsConsole = false;
-    threadIndex = index;
+    self.checksLimits = false;
+    self.index = index;
     {
         std::lock_guard lock(share.mutex);
-        share.threadStop[index] = &stopRequested;
-        stopRequested.store(share.stopped);
+        share.threadStop[index] = &self.stopRequested;
+        self.stopRequested.store(share.stopped);
     }
     for (;;) {
         {
             std::unique_lock lock(share.mutex);
-            share.wake.wait(lock, [&] { return share.quit || share.job != seen; });
-            if (share.quit) return;
+            share.wake.wait(lock, [&] { return share.job != seen; });
             seen = share.job;
-            game = snapshot;
+            if (index > pool.active) {
+                share.jobDone[index] = seen;
+                continue;
+            }
+            game = pool.snapshot;
+            searchRecord = pool.recordSnapshot;
             ++share.inJob;
         }
         self.nodes = 0;
         shareWork();
-        helperNodes += self.nodes;
+        pool.helperNodes += self.nodes;
         {
             std::lock_guard lock(share.mutex);
             --share.inJob;
+            share.jobDone[index] = seen;
         }
         share.wake.notify_all();
+    }
+}
+
+// Starts helpers until there are as many as wanted or one cannot be started.
+void startHelpers(int wanted) {
+    try {
+        pool.helpers.reserve(kMaxThreads);
+        while (static_cast<int>(pool.helpers.size()) < wanted) {
+            const int index = static_cast<int>(pool.helpers.size()) + 1;
+            if (index > pool.startLimit)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            std::uint64_t job;
+            {
+                std::lock_guard lock(share.mutex);
+                job = share.job;
+                share.jobDone[index] = job;
+            }
+            pool.helpers.emplace_back(runHelper, index, job);
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -530,54 +573,60 @@ void runHelper(int index, std::uint64_t seen) {
 
 using namespace fast;
 
-void setSearchThreads(int threads) { threadCount = std::clamp(threads, 1, kMaxThreads); }
+void setSearchThreads(int threads) { pool.wanted = std::clamp(threads, 1, kMaxThreads); }
 
 int searchThreads() {
     // Unless told otherwise, the cores the machine has, at most four: more pay little.
-    if (threadCount == 0)
-        threadCount = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    return threadCount;
+    if (pool.wanted == 0)
+        pool.wanted = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return pool.wanted;
 }
 
+int startedHelpers() { return static_cast<int>(pool.helpers.size()); }
+
+void limitHelperStarts(int helpers) { pool.startLimit = std::clamp(helpers, 0, kMaxHelpers); }
+
 void beginFastThink() {
-    const GameState& g = game;
-    flagKey = (g.phaseFlag ? kPhaseKey : 0) ^ (g.variantFlag ? kVariantKey : 0);
+    pool.flagKey = (searchRecord.phaseFlag ? kPhaseKey : 0) ^ (searchRecord.variantFlag ? kVariantKey : 0);
     self.nodes = 0;
-    self.pollsConsole = true;
+    self.index = 0;
+    self.checksLimits = true;
     self.pollCountdown = kNodesPerPoll;
     transpositionTableBytes();
-    const int count = searchThreads() - 1;
-    helperNodes = 0;
-    {
-        std::lock_guard lock(share.mutex);
-        share.quit = false;
-        share.stopped = false;
-        for (std::atomic<bool>*& flag : share.threadStop) flag = nullptr;
-        share.threadStop[0] = &stopRequested;
-        stopRequested.store(false);
-    }
-    for (int i = 0; i < count; ++i) helpers.emplace_back(runHelper, i + 1, share.job);
+    const int wantedHelpers = searchThreads() - 1;
+    startHelpers(wantedHelpers);
+    pool.helperNodes = 0;
+    std::lock_guard lock(share.mutex);
+    pool.active = std::min(wantedHelpers, startedHelpers());
+    share.stopped = false;
+    share.threadStop[0] = &self.stopRequested;
+    for (std::atomic<bool>* flag : share.threadStop)
+        if (flag != nullptr) flag->store(false);
 }
 
 void endFastThink() {
     requestStop();
     {
-        std::lock_guard lock(share.mutex);
-        share.quit = true;
+        // Every helper of the think is through with its last job before the next think
+        // changes what they share.
+        std::unique_lock lock(share.mutex);
+        share.wake.wait(lock, [] {
+            if (share.inJob != 0) return false;
+            for (int index = 1; index <= pool.active; ++index)
+                if (share.jobDone[index] != share.job) return false;
+            return true;
+        });
     }
-    share.wake.notify_all();
-    for (std::thread& helper : helpers) helper.join();
-    helpers.clear();
-    game.searchNodes = self.nodes + helperNodes;
+    searchRecord.searchNodes = self.nodes + pool.helperNodes;
 }
 
 Score fastRootSearch() {
     GameState& g = game;
-    const std::uint8_t d = g.remainingDepth;
-    const int v = rootNode(d, {g.bestFrom[d], g.bestTo[d]});
-    g.bestFrom[d] = g.pvFrom[d][d] = g.currentFrom;
-    g.bestTo[d] = g.pvTo[d][d] = g.currentTo;
-    g.searchNodes = self.nodes + helperNodes;
+    const std::uint8_t d = searchRecord.remainingDepth;
+    const int v = rootNode(d, {searchRecord.bestFrom[d], searchRecord.bestTo[d]});
+    searchRecord.bestFrom[d] = searchRecord.pvFrom[d][d] = g.currentFrom;
+    searchRecord.bestTo[d] = searchRecord.pvTo[d][d] = g.currentTo;
+    searchRecord.searchNodes = self.nodes + pool.helperNodes;
     return toScore(v);
 }
 

@@ -8,16 +8,27 @@
 
 namespace tulka {
 
+// The most helper threads a think can have beside the thread that runs it.
+inline constexpr int kMaxHelpers = 63;
+
 // Sets the number of threads a think uses, 1 and up (default: the cores, at most 4).
 void setSearchThreads(int threads);
 
 // Returns the number of threads a think uses.
 int searchThreads();
 
-// Prepares a think of the position: the root key and the helper threads' copy of it.
+// Returns the number of helper threads started so far; they are parked between thinks.
+int startedHelpers();
+
+// Lets no more than this many helper threads be started, as on a system that refuses
+// more: for tests.
+void limitHelperStarts(int helpers);
+
+// Prepares a think of the position: the root key, and the helper threads, started the
+// first time a think wants them; a think goes on with those that could be started.
 void beginFastThink();
 
-// Stops and joins the helper threads.
+// Stops the think's helper threads and waits until each is parked.
 void endFastThink();
 
 // Returns the value of the root at remainingDepth, trying the stored move of that depth

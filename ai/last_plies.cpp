@@ -1,9 +1,11 @@
 #include "ai/last_plies.h"
+#include "ai/search_record.h"
 
 #include "ai/cell_counts.h"
 #include "ai/last_ply_bounds.h"
+#include "ai/masks_only_move.h"
 #include "ai/move_ordering.h"
-#include "ai/trial_move.h"
+#include "engine/child_step.h"
 #include "engine/counts_after_move.h"
 
 namespace tulka::fast {
@@ -70,8 +72,8 @@ struct LastPly {
         : alpha(alphaIn), beta(betaIn), ply(plyIn), s(game.sideToMove), o(s ^ 1) {
         const GameState& g = game;
         margin = g.pieceCount[s] - g.pieceCount[o];
-        enclosedInHigh = WithEnclosed && !g.variantFlag;
-        enclosedLow = WithEnclosed && g.variantFlag;
+        enclosedInHigh = WithEnclosed && !searchRecord.variantFlag;
+        enclosedLow = WithEnclosed && searchRecord.variantFlag;
         enclosedBase = g.enclosedCount[s] - g.enclosedCount[o];
         mobility = g.moveCount[s] - g.moveCount[o];
         mostFlips = std::min<int>(6, g.pieceCount[o]);
@@ -364,7 +366,7 @@ template <bool WithEnclosed>
     const int high = margin + grow + 2 * replyFlips;
     const int low = mobility - mobilityLossBound(!grow);
     if constexpr (!WithEnclosed) return kPieceWeight * high + low;
-    if (game.variantFlag) return kPieceWeight * high + enclosed - (grow ? 0 : 7);
+    if (searchRecord.variantFlag) return kPieceWeight * high + enclosed - (grow ? 0 : 7);
     return kPieceWeight * (high + enclosed - (grow ? 0 : 7)) + low;
 }
 
@@ -457,7 +459,7 @@ template <bool WithEnclosed>
 // most flips, the grow before the jumps. A move changes only the masks and counters, then
 // the last ply counts the replies from them.
 template <bool WithEnclosed>
-struct DepthOne {
+struct OneAboveLast {
     int alpha, beta, ply;
     Side s;
     Move killers[2];
@@ -471,7 +473,7 @@ struct DepthOne {
     int unexplored = -kInfinity;  // the highest bound of a move left untried
     bool first = true;
 
-    [[gnu::always_inline]] DepthOne(int alphaIn, int betaIn, int plyIn)
+    [[gnu::always_inline]] OneAboveLast(int alphaIn, int betaIn, int plyIn)
         : alpha(alphaIn),
           beta(betaIn),
           ply(plyIn),
@@ -486,10 +488,7 @@ struct DepthOne {
     [[gnu::always_inline]] int madeValue(int a, int b) {
         GameState& g = game;
         if (g.moveCount[kO] == 0 && g.moveCount[kX] == 0) return staticValue();
-        g.sideToMove ^= 1;
-        const int v = -lastPlyChild<WithEnclosed>(-b, -a, ply + 1);
-        g.sideToMove ^= 1;
-        return v;
+        return valueFromChild<false>([&] { return lastPlyChild<WithEnclosed>(-b, -a, ply + 1); });
     }
 
     // Returns the value of the move (a bound outside the window), made only when the bounds
@@ -691,7 +690,7 @@ struct DepthOne {
     replyCell &= -replyCell;
     // The mover's margin after both moves, with its enclosed pieces less the other side's
     // where they count in the high term: the reply only seals the other side's.
-    const bool enclosedInHigh = g.phaseFlag && !g.variantFlag;
+    const bool enclosedInHigh = searchRecord.phaseFlag && !searchRecord.variantFlag;
     int enclosedMargin = 0;
     if (enclosedInHigh) {
         countOpenNeighbours(node);
@@ -752,11 +751,11 @@ struct DepthOne {
 [[TULKA_HOT_NODE]] int lastPlyNodeWithEnclosed(int alpha, int beta, int ply) {
     return LastPly<true>(alpha, beta, ply).value();
 }
-[[TULKA_HOT_NODE]] int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply) {
-    return DepthOne<false>(alpha, beta, ply).value();
+[[TULKA_HOT_NODE]] int oneAboveLastNodeWithoutEnclosed(int alpha, int beta, int ply) {
+    return OneAboveLast<false>(alpha, beta, ply).value();
 }
-[[TULKA_HOT_NODE]] int depthOneNodeWithEnclosed(int alpha, int beta, int ply) {
-    return DepthOne<true>(alpha, beta, ply).value();
+[[TULKA_HOT_NODE]] int oneAboveLastNodeWithEnclosed(int alpha, int beta, int ply) {
+    return OneAboveLast<true>(alpha, beta, ply).value();
 }
 
 }  // namespace tulka::fast

@@ -13,8 +13,8 @@ int lastPlyNodeWithEnclosed(int alpha, int beta, int ply);
 
 // Returns the value of a node one ply above the last (fail-soft), without and with the
 // enclosed pieces in the score.
-int depthOneNodeWithoutEnclosed(int alpha, int beta, int ply);
-int depthOneNodeWithEnclosed(int alpha, int beta, int ply);
+int oneAboveLastNodeWithoutEnclosed(int alpha, int beta, int ply);
+int oneAboveLastNodeWithEnclosed(int alpha, int beta, int ply);
 
 // What the bounds two plies above the last keep of their node, worked out when first needed.
 struct TwoAboveLast {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ai/search_record.h"
+#include "engine/cell_masks.h"
 #include "engine/game_state.h"
 
 namespace tulka {
@@ -11,6 +13,8 @@ namespace tulka {
 inline constexpr Score kEvenScore = 0x8000;
 inline constexpr Score kWonBase = 0xFFC0;
 inline constexpr Score kLostBase = 0x0040;
+// A static value is kPieceWeight per piece of margin plus a low term below it.
+inline constexpr int kPieceWeight = 256;
 
 // Returns the score for the side that has just moved ("own") of the position with these
 // counters: a finished game first, then the lost and won shortcuts, then the static terms,
@@ -25,21 +29,22 @@ inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int othe
         if (margin == 0) return kEvenScore;
         return static_cast<Score>(kLostBase + margin);
     }
-    const int openCells = 61 - g.blockedCount;
+    const int openCells = kPlayableCells - g.blockedCount;
     if (otherMoves == 0 && openCells - otherPieces > otherPieces)
         return static_cast<Score>(kWonBase + margin);
     if (ownMoves == 0 && openCells - ownPieces > ownPieces) return static_cast<Score>(kLostBase + margin);
     const int mobility = ownMoves - otherMoves;
-    if constexpr (!WithEnclosed) return static_cast<Score>(kEvenScore + 256 * margin + mobility);
+    if constexpr (!WithEnclosed) return static_cast<Score>(kEvenScore + kPieceWeight * margin + mobility);
     const int enclosed = ownEnclosed - otherEnclosed;
-    if (g.variantFlag == 1) return static_cast<Score>(kEvenScore + 256 * margin + enclosed);
-    return static_cast<Score>(kEvenScore + 256 * (margin + enclosed) + mobility);
+    if (searchRecord.variantFlag == 1)
+        return static_cast<Score>(kEvenScore + kPieceWeight * margin + enclosed);
+    return static_cast<Score>(kEvenScore + kPieceWeight * (margin + enclosed) + mobility);
 }
 
 // Returns the score as above in the phase that phaseFlag gives.
 inline Score lastPlyScore(int ownPieces, int otherPieces, int ownMoves, int otherMoves, int ownEnclosed,
                           int otherEnclosed) {
-    if (game.phaseFlag)
+    if (searchRecord.phaseFlag)
         return lastPlyScore<true>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
     return lastPlyScore<false>(ownPieces, otherPieces, ownMoves, otherMoves, ownEnclosed, otherEnclosed);
 }

@@ -1,8 +1,7 @@
 // Negamax alpha-beta search over the one global position.
 #include "ai/last_ply_score.h"
+#include "ai/search_record.h"
 #include "ai/think.h"
-#include "ai/think_poll.h"
-#include "console/console.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/counts_after_move.h"
@@ -14,7 +13,7 @@ namespace tulka {
 
 namespace {
 
-// Nodes with at least this many plies below them give up once a key is waiting.
+// Nodes with at least this many plies below them give up once a limit is reached.
 constexpr std::uint8_t kInterruptibleDepth = 3;
 
 // Records the node's move in currentFrom/currentTo as its best when it scored v above best:
@@ -24,15 +23,15 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
     GameState& g = game;
     if (v <= best) return false;
     for (int i = 0; i < d; ++i) {
-        g.pvFrom[d][i] = g.pvFrom[d - 1][i];
-        g.pvTo[d][i] = g.pvTo[d - 1][i];
+        searchRecord.pvFrom[d][i] = searchRecord.pvFrom[d - 1][i];
+        searchRecord.pvTo[d][i] = searchRecord.pvTo[d - 1][i];
     }
-    g.pvFrom[d][d] = g.currentFrom;
-    g.pvTo[d][d] = g.currentTo;
+    searchRecord.pvFrom[d][d] = g.currentFrom;
+    searchRecord.pvTo[d][d] = g.currentTo;
     best = v;
     if (best >= beta) {
-        g.bestFrom[d] = g.currentFrom;
-        g.bestTo[d] = g.currentTo;
+        searchRecord.bestFrom[d] = g.currentFrom;
+        searchRecord.bestTo[d] = g.currentTo;
         return true;
     }
     if (best > alpha) alpha = best;
@@ -43,8 +42,8 @@ constexpr std::uint8_t kInterruptibleDepth = 3;
 // caused a cut-off.
 template <bool WithEnclosed>
 [[gnu::always_inline]] inline bool tryTrialMove(std::uint8_t d, Score& alpha, Score beta, Score& best) {
-    ++game.searchNodes;
-    SavedCounters saved;
+    ++searchRecord.searchNodes;
+    MaskState saved;
     makeTrialMove<WithEnclosed>(saved);
     const Score v = scoreAfterMove(alpha, beta);
     unmakeTrialMove(saved);
@@ -64,7 +63,7 @@ template <bool LastPly, bool WithEnclosed>
 [[gnu::always_inline]] inline bool tryMove(const NodeMasks& node, const DestinationCounts& dest,
                                            std::uint8_t d, Score& alpha, Score beta, Score& best) {
     if constexpr (LastPly) {
-        ++game.searchNodes;
+        ++searchRecord.searchNodes;
         const Square from = game.currentFrom;
         const CountsAfterMove after = from == kNoSquare ? countsAfterGrow<WithEnclosed>(dest)
                                                         : countsAfterJump<WithEnclosed>(node, dest, from);
@@ -96,8 +95,8 @@ template <bool LastPly, bool WithEnclosed>
     GameState& g = game;
     const Side s = g.sideToMove;
     Score best = 0;
-    const Square storedFrom = g.bestFrom[d];
-    const Square storedTo = g.bestTo[d];
+    const Square storedFrom = searchRecord.bestFrom[d];
+    const Square storedTo = searchRecord.bestTo[d];
     NodeMasks node{};
     if constexpr (LastPly) node = nodeMasks<WithEnclosed, true>(s);
     DestinationCounts dest{};
@@ -123,8 +122,8 @@ template <bool LastPly, bool WithEnclosed>
     if (cut) return cutOff<LastPly>(beta);
 
     if constexpr (LastPly) recordLastTried();
-    g.currentFrom = g.bestFrom[d] = g.pvFrom[d][d];
-    g.currentTo = g.bestTo[d] = g.pvTo[d][d];
+    g.currentFrom = searchRecord.bestFrom[d] = searchRecord.pvFrom[d][d];
+    g.currentTo = searchRecord.bestTo[d] = searchRecord.pvTo[d][d];
     return best;
 }
 
@@ -142,8 +141,8 @@ template <bool LastPly, bool WithEnclosed>
 
 Score search(Score alpha, Score beta) {
     GameState& g = game;
-    const std::uint8_t d = g.remainingDepth;
-    if (d >= kInterruptibleDepth && keyWaitingDuringThink()) return beta;
+    const std::uint8_t d = searchRecord.remainingDepth;
+    if (d >= kInterruptibleDepth && thinkLimitReached(searchRecord.searchNodes)) return beta;
 
     if (g.moveCount[g.sideToMove] == 0) {
         g.currentFrom = kNoSquare;
@@ -152,7 +151,8 @@ Score search(Score alpha, Score beta) {
         Score passAlpha = alpha;
         return tryTrialMove<true>(d, passAlpha, beta, best) ? beta : best;
     }
-    return g.phaseFlag ? searchWithEnclosed(d, alpha, beta) : searchWithoutEnclosed(d, alpha, beta);
+    return searchRecord.phaseFlag ? searchWithEnclosed(d, alpha, beta)
+                                  : searchWithoutEnclosed(d, alpha, beta);
 }
 
 }  // namespace tulka

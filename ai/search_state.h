@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "ai/last_ply_score.h"
-#include "ai/think_poll.h"
 #include "engine/cell_masks.h"
 #include "engine/game_state.h"
 
@@ -22,34 +21,43 @@
 
 namespace tulka::fast {
 
+// Throughout the search, d counts a node's plies above the last (0 at the last ply, as
+// remainingDepth does in the reference search) and ply its plies below the root.
+
 // Values are kept as score - kEvenScore, so negation is plain minus.
 inline constexpr int kInfinity = 0x8000;
 inline constexpr int kMaxMoves = 256;
-// A static value is kPieceWeight per piece of margin plus a low term below it.
-inline constexpr int kPieceWeight = 256;
 inline constexpr int kLowTermMost = kPieceWeight - 1;
 // A flip takes a piece from the other side and gives it to the mover.
 inline constexpr int kFlipWeight = 2 * kPieceWeight;
-// The thread that runs think polls the console once per this many nodes.
+// The thread that runs think checks the limits once per this many nodes.
 inline constexpr std::uint32_t kNodesPerPoll = 2048;
 
-// What each search thread keeps for itself: its node count and its ordering tables.
+// What each search thread keeps for itself: its node count, its place among the threads,
+// its ordering tables, and the request that it stop, set when it must give up what it
+// searches: the think is over, a limit is reached, or another thread has cut off the node
+// whose replies it shares.
 struct SearchThread {
+    std::atomic<bool> stopRequested;
     std::uint64_t nodes;
     std::uint32_t pollCountdown;
-    bool pollsConsole;
+    bool checksLimits;
+    int index;     // 0 for the thread that runs think
+    bool joining;  // searching another thread's split point, where it never splits
     Move killer[kMaxSearchPlies + 1][2];
     // Indexed by side, destination and the source's ring index (kGrowIndex for a grow).
     std::uint32_t history[2][kBoardCells][13];
 };
 
+// The thread's own, statically allocated: the thread that thinks has one, and so has each
+// helper of the search threads (ai/fast_search.cpp).
 extern constinit thread_local SearchThread self;
-// Set when this thread must give up what it searches: the think is over, a key is waiting,
-// or another thread has cut off the node whose replies it shares.
-extern constinit thread_local std::atomic<bool> stopRequested;
 
 // Asks every thread of the think to stop.
 void requestStop();
+
+// Asks every thread to stop when the think's limits are reached (ai/think.h).
+void stopAtLimit();
 
 constexpr int toValue(Score score) { return static_cast<int>(score) - kEvenScore; }
 constexpr Score toScore(int value) { return static_cast<Score>(value + kEvenScore); }
@@ -57,17 +65,17 @@ constexpr Score toScore(int value) { return static_cast<Score>(value + kEvenScor
 // Returns the fewest flips that raise a value by at least the gain.
 constexpr int flipsToGain(int gain) { return (std::max(gain, 0) + kFlipWeight - 1) / kFlipWeight; }
 
-// Returns whether the search must give up: the main thread looks at the console now and then.
+// Returns whether the search must give up: the main thread checks the limits now and then.
 inline bool mustStop() {
-    if (self.pollsConsole && --self.pollCountdown == 0) {
+    if (self.checksLimits && --self.pollCountdown == 0) {
         self.pollCountdown = kNodesPerPoll;
-        if (keyWaitingDuringThink()) requestStop();
+        stopAtLimit();
     }
-    return stopRequested.load(std::memory_order_relaxed);
+    return self.stopRequested.load(std::memory_order_relaxed);
 }
 
-// Returns whether a stop was requested, without polling the console.
-inline bool stopping() { return stopRequested.load(std::memory_order_relaxed); }
+// Returns whether a stop was requested, without checking the limits.
+inline bool stopping() { return self.stopRequested.load(std::memory_order_relaxed); }
 
 // Returns the static value, for the side that has just moved, of the position on the board.
 inline int staticValue() {
@@ -77,23 +85,5 @@ inline int staticValue() {
     return toValue(lastPlyScore(g.pieceCount[s], g.pieceCount[o], g.moveCount[s], g.moveCount[o],
                                 g.enclosedCount[s], g.enclosedCount[o]));
 }
-
-// Returns for each cell index (a mask's bit number) the mask of the given cells around it,
-// sparing the square lookup in the loops over a mask's cells.
-constexpr std::array<CellMask, 64> byCellIndex(const std::array<CellMask, kBoardCells>& bySquare) {
-    std::array<CellMask, 64> masks{};
-    for (int cell = 0; cell < kPlayableCells; ++cell) masks[cell] = bySquare[kCellSquare[cell]];
-    return masks;
-}
-inline constexpr std::array<CellMask, 64> kNeighboursOfCell = byCellIndex(kNeighbourMask);
-inline constexpr std::array<CellMask, 64> kRingOfCell = byCellIndex(kRingMask);
-
-// Returns the mask of the given cells around the lowest cell of a non-empty mask.
-inline CellMask neighboursOfLowest(CellMask m) { return kNeighboursOfCell[__builtin_ctzll(m)]; }
-inline CellMask ringOfLowest(CellMask m) { return kRingOfCell[__builtin_ctzll(m)]; }
-
-// Returns the mask's lowest cell alone when the condition holds, else nothing: for loops
-// that set bits without branches where the condition is hard to predict.
-inline CellMask lowestIf(CellMask m, bool condition) { return m & -m & -CellMask{condition}; }
 
 }  // namespace tulka::fast

@@ -1,9 +1,11 @@
 #include "ai/table_node.h"
+#include "ai/search_record.h"
 
 #include "ai/last_plies.h"
+#include "ai/masks_only_move.h"
 #include "ai/move_ordering.h"
 #include "ai/transposition_table.h"
-#include "ai/trial_move.h"
+#include "engine/child_step.h"
 
 namespace tulka::fast {
 
@@ -16,12 +18,9 @@ constexpr int kChildLookupDepth = 3;
 // Returns the least value, for the side to move, that a child stored in the table proves
 // for one of the moves: a cut-off when it reaches beta; -kInfinity when none is stored so.
 int storedChildCutoff(const OrderedMove* list, int count, int d, int beta, PositionKey key, Move& move) {
-    GameState& g = game;
     PositionKey childKeys[kMaxMoves];
     for (int i = 0; i < count; ++i) {
-        g.currentFrom = list[i].move.from;
-        g.currentTo = list[i].move.to;
-        childKeys[i] = keyAfterMove(key);
+        childKeys[i] = keyAfterMove(key, list[i].move);
         prefetchTable(childKeys[i]);
     }
     for (int i = 0; i < count; ++i) {
@@ -34,21 +33,19 @@ int storedChildCutoff(const OrderedMove* list, int count, int d, int beta, Posit
     return -kInfinity;
 }
 
-// Returns the value of the current move for the side to move: made, valued and taken back.
-int tryMove(int d, int alpha, int beta, PositionKey key, int ply) {
-    const PositionKey childKey = childKeyOf(d, key);
-    const TrialMove trial;
-    return valueAfterMove(d, alpha, beta, childKey, ply);
+// Returns the value of the move for the side to move: made, valued and taken back.
+int tryMove(Move move, int d, int alpha, int beta, PositionKey key, int ply) {
+    const TrialMove trial(move, d, key);
+    return valueAfterMove(d, alpha, beta, trial.childKey(), ply);
 }
 
-// Returns the value of the current move for the side to move; all but a node's first
-// move get a null window first and a full one only when they land inside the window.
-int searchMove(int d, int alpha, int beta, PositionKey key, int ply, bool first) {
-    if (first) return tryMove(d, alpha, beta, key, ply);
-    const PositionKey childKey = childKeyOf(d, key);
-    const TrialMove trial;
-    int v = valueAfterMove(d, alpha, alpha + 1, childKey, ply);
-    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, childKey, ply);
+// Returns the value of the move for the side to move; all but a node's first move get a
+// null window first and a full one only when they land inside the window.
+int searchMove(Move move, int d, int alpha, int beta, PositionKey key, int ply, bool first) {
+    if (first) return tryMove(move, d, alpha, beta, key, ply);
+    const TrialMove trial(move, d, key);
+    int v = valueAfterMove(d, alpha, alpha + 1, trial.childKey(), ply);
+    if (v > alpha && v < beta) v = valueAfterMove(d, alpha, beta, trial.childKey(), ply);
     return v;
 }
 
@@ -65,7 +62,6 @@ struct TableNode {
     // Returns whether the node is done with the move searched: a cut-off or a stop. Two
     // plies above the last, a move that the bounds fail low is not made.
     [[gnu::always_inline]] bool doneAfter(Move move) {
-        GameState& g = game;
         if (d == 2)
             if (const int ceiling = ceilingTwoAboveLast(move, alpha, twoAboveLast); ceiling <= alpha) {
                 ++self.nodes;
@@ -75,9 +71,7 @@ struct TableNode {
                 }
                 return false;
             }
-        g.currentFrom = move.from;
-        g.currentTo = move.to;
-        const int v = searchMove(d, alpha, beta, key, ply, searched++ == 0);
+        const int v = searchMove(move, d, alpha, beta, key, ply, searched++ == 0);
         if (stopping()) return true;
         if (v <= best) return false;
         best = v;
@@ -134,12 +128,7 @@ struct TableNode {
 int valueAfterMove(int d, int alpha, int beta, PositionKey childKey, int ply) {
     GameState& g = game;
     if (d == 0 || (g.moveCount[kO] == 0 && g.moveCount[kX] == 0)) return staticValue();
-    g.sideToMove ^= 1;
-    ++g.moveNumber;
-    const int v = -searchNode(d - 1, -beta, -alpha, childKey, ply + 1);
-    --g.moveNumber;
-    g.sideToMove ^= 1;
-    return v;
+    return valueFromChild([&] { return searchNode(d - 1, -beta, -alpha, childKey, ply + 1); });
 }
 
 int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
@@ -150,16 +139,14 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
         return staticValue();
     }
     if (g.moveCount[g.sideToMove] == 0) {
-        g.currentFrom = kNoSquare;
-        g.currentTo = kPassSquare;
-        return tryMove(d, alpha, beta, key, ply);
+        return tryMove({kNoSquare, kPassSquare}, d, alpha, beta, key, ply);
     }
     if (d == 0)
-        return g.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
-                           : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
+        return searchRecord.phaseFlag ? lastPlyNodeWithEnclosed(alpha, beta, ply)
+                                      : lastPlyNodeWithoutEnclosed(alpha, beta, ply);
     if (d == 1)
-        return g.phaseFlag ? depthOneNodeWithEnclosed(alpha, beta, ply)
-                           : depthOneNodeWithoutEnclosed(alpha, beta, ply);
+        return searchRecord.phaseFlag ? oneAboveLastNodeWithEnclosed(alpha, beta, ply)
+                                      : oneAboveLastNodeWithoutEnclosed(alpha, beta, ply);
 
     const TableEntry stored = probeTable(key, static_cast<std::uint8_t>(d));
     if (stored.bound == Bound::exact) return stored.value;
@@ -179,8 +166,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
             const int count = orderMoves(list, tableMove);
             if (Move move{kNoSquare, kNoSquare}; d >= kChildLookupDepth)
                 if (const int least = storedChildCutoff(list, count, d, beta, key, move); least >= beta) {
-                    storeTable(key, {Bound::lower, static_cast<std::uint8_t>(d),
-                                     static_cast<std::int16_t>(least), move.from, move.to});
+                    storeTable(key, tableEntry(Bound::lower, d, least, move));
                     noteTableCutoff(move, d);
                     return least;
                 }
@@ -195,8 +181,7 @@ int searchNode(int d, int alpha, int beta, PositionKey key, int ply) {
     if (stopping()) return 0;
     const int best = node.best;
     const Bound bound = best <= alpha ? Bound::upper : best >= beta ? Bound::lower : Bound::exact;
-    storeTable(key, {bound, static_cast<std::uint8_t>(d), static_cast<std::int16_t>(best), node.bestMove.from,
-                     node.bestMove.to});
+    storeTable(key, tableEntry(bound, d, best, node.bestMove));
     return best;
 }
 

@@ -1,22 +1,21 @@
-// Iterative deepening: the computer's choice of move, with the analysis line.
+// Iterative deepening within the caller's limits: the computer's choice of move.
 #include "ai/think.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "ai/fast_search.h"
-#include "ai/think_poll.h"
-#include "console/console.h"
-#include "display/layout.h"
-#include "engine/board.h"
+#include "ai/search_record.h"
 #include "engine/cell_masks.h"
 
 namespace tulka {
 
+constinit ThinkState thinkState;
+[[gnu::tls_model("local-exec")]] constinit thread_local SearchRecord searchRecord;
+
 namespace {
 
-// Returns the score as O sees it, as the analysis line shows every score.
-Score inOViewOf(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
+// Reports to no one and never stops a think.
+struct SilentObserver final : ThinkObserver {};
 
 // The history slots a search uses as its undo stack, kept so that a think leaves
 // the recorded line exactly as it found it.
@@ -40,67 +39,68 @@ void restoreSearchSlots(const SearchSlots& slots) {
     std::copy_n(slots.flips, kMaxSearchPlies, game.historyFlips + first);
 }
 
-// Runs the iterations up to the level, stopping early once a key is waiting.
-void deepen(std::uint8_t levels) {
+// Runs the iterations up to the depth limit until a limit stops one; leaves the move of
+// the deepest completed one in currentFrom/currentTo.
+void deepen(std::uint8_t levels, ThinkObserver& observer) {
     GameState& g = game;
-    int column = 1;
+    SearchRecord& r = searchRecord;
     const auto start = std::chrono::steady_clock::now();
     thinkState.iterationCount = 0;
-    if (g.showAnalysis) {
-        moveCursor(1, kMessageRow);
-        clearToLineEnd();
-        printFormatted("%04X ", inOViewOf(scoreAfterMove(0, 0)));
-        column += 5;
-    }
-    while (g.remainingDepth < levels) {
-        const std::uint8_t depth = g.remainingDepth;
-        noteIterationStart(depth);
-        if (g.showAnalysis) {
-            moveCursor(column, kMessageRow);  // the thinking line may have moved the cursor
-            printFormatted(" %d", depth + 1);
-        }
+    Move chosen{kNoSquare, kNoSquare};
+    observer.thinkStarted(scoreAfterMove(0, 0));
+    while (r.remainingDepth < levels) {
+        const std::uint8_t depth = r.remainingDepth;
+        observer.iterationStarted(depth + 1);
         for (int i = 0; i < depth; ++i) {
-            g.bestFrom[i + 1] = g.pvFrom[depth - 1][i];
-            g.bestTo[i + 1] = g.pvTo[depth - 1][i];
+            r.bestFrom[i + 1] = r.pvFrom[depth - 1][i];
+            r.bestTo[i + 1] = r.pvTo[depth - 1][i];
         }
-        g.bestTo[0] = g.bestFrom[0] = 0;
-        g.pvFrom[depth][depth] = g.bestFrom[depth];
-        g.pvTo[depth][depth] = g.bestTo[depth];
+        r.bestTo[0] = r.bestFrom[0] = 0;
+        r.pvFrom[depth][depth] = r.bestFrom[depth];
+        r.pvTo[depth][depth] = r.bestTo[depth];
         const Score v = thinkState.search == SearchKind::reference ? search(1, 0xFFFF) : fastRootSearch();
-        game.thinkScore = v;
+        if (limitWasReached()) break;  // the iteration was cut short
+        r.thinkScore = v;
+        chosen = {g.currentFrom, g.currentTo};
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        thinkState.iterations[thinkState.iterationCount++] = {
-            g.currentFrom, g.currentTo, v, g.searchNodes,
+        const IterationResult result{
+            g.currentFrom, g.currentTo, v, r.searchNodes,
             static_cast<std::uint64_t>(
                 std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())};
-        if (g.showAnalysis) {
-            moveCursor(column, kMessageRow);
-            const auto from = squareName(g.currentFrom);
-            const auto to = squareName(g.currentTo);
-            printFormatted("%.2s%.2s%04X ", from.data(), to.data(), inOViewOf(v));
-            column += 9;
-        }
-        ++g.remainingDepth;
-        if (keyWaitingDuringThink()) return;
+        thinkState.iterations[thinkState.iterationCount++] = result;
+        noteIterationCompleted();
+        observer.iterationFinished(depth + 1, result);
+        ++r.remainingDepth;
+        if (thinkLimitReached(r.searchNodes)) break;
     }
+    g.currentFrom = chosen.from;
+    g.currentTo = chosen.to;
 }
 
 }  // namespace
 
-void think(std::uint8_t levels) {
+int think(const SearchLimits& limits, ThinkObserver& observer) {
     GameState& g = game;
-    levels = std::min<std::uint8_t>(levels, kMaxSearchPlies);
-    g.remainingDepth = 0;
-    g.searchNodes = 0;
-    g.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
-    g.variantFlag = g.computerVariant[g.sideToMove] & 1;
+    SearchRecord& r = searchRecord;
+    const std::uint8_t levels = std::min<std::uint8_t>(limits.maxDepth, kMaxSearchPlies);
+    const LimitScope scope(limits, observer);
+    r.remainingDepth = 0;
+    r.searchNodes = 0;
+    r.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
+    r.variantFlag = limits.variant & 1;
     syncCellMasks();  // the position editor writes cells directly
     SearchSlots slots;
     saveSearchSlots(slots);
-    if (thinkState.search == SearchKind::game) beginFastThink();
-    deepen(levels);
-    if (thinkState.search == SearchKind::game) endFastThink();
+    if (thinkState.search == SearchKind::playing) beginFastThink();
+    deepen(levels, observer);
+    if (thinkState.search == SearchKind::playing) endFastThink();
     restoreSearchSlots(slots);
+    return thinkState.iterationCount;
+}
+
+int think(std::uint8_t levels, std::uint8_t variant) {
+    SilentObserver observer;
+    return think({.maxDepth = levels, .variant = variant}, observer);
 }
 
 }  // namespace tulka

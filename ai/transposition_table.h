@@ -2,7 +2,9 @@
 // found at one remaining depth, its kind, and the best move, which orders any depth.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <limits>
 
 #include "ai/zobrist.h"
 #include "engine/game_state.h"
@@ -17,6 +19,17 @@ struct TableEntry {
     std::int16_t value;  // score - 0x8000, valid only at this depth
     Square from, to;     // the best move; to 0 when none
 };
+
+static_assert(kMaxSearchPlies <= std::numeric_limits<decltype(TableEntry::depth)>::max());
+
+// Returns the entry of a node of depth d, its value and its best move; Debug and sanitizer
+// builds check that the depth and the value fit their fields.
+inline TableEntry tableEntry(Bound bound, int d, int value, Move move) {
+    using Value = decltype(TableEntry::value);
+    assert(d >= 0 && d <= kMaxSearchPlies);
+    assert(value >= std::numeric_limits<Value>::min() && value <= std::numeric_limits<Value>::max());
+    return {bound, static_cast<std::uint8_t>(d), static_cast<Value>(value), move.from, move.to};
+}
 
 inline constexpr int kDefaultHashMegabytes = 64;
 

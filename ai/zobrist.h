@@ -39,16 +39,16 @@ inline constexpr PositionKey kVariantKey = keyNumber(3 * kBoardCells + 2);
 // Returns the key of the present position with its side to move and evaluation flags.
 PositionKey positionKey();
 
-// Returns the key after the current move of the side to move, from the key before it. It is
-// worked out before the move is made, so the child's table bucket can be fetched meanwhile.
-inline PositionKey keyAfterMove(PositionKey key) {
+// Returns the key after the move of the side to move, from the key before it: it reads the
+// position before the move (the guard of ai/masks_only_move.h works it out first).
+inline PositionKey keyAfterMove(PositionKey key, Move move) {
     const GameState& g = game;
     const Side s = g.sideToMove;
     key ^= kXToMoveKey;
-    if (g.currentTo == kPassSquare) return key;
-    key ^= kPieceKey[s][g.currentTo];
-    if (g.currentFrom != kNoSquare) key ^= kPieceKey[s][g.currentFrom];
-    for (CellMask m = kNeighbourMask[g.currentTo] & g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
+    if (move.to == kPassSquare) return key;
+    key ^= kPieceKey[s][move.to];
+    if (move.from != kNoSquare) key ^= kPieceKey[s][move.from];
+    for (CellMask m = kNeighbourMask[move.to] & g.pieceMask[s ^ 1]; m != 0; m &= m - 1) {
         const Square flipped = lowestSquare(m);
         key ^= kPieceKey[kO][flipped] ^ kPieceKey[kX][flipped];
     }

@@ -45,7 +45,7 @@ void makeUnmakePair(benchmark::State& state, const char* from, const char* to, s
         game.currentFrom = fromSquare;
         game.currentTo = toSquare;
         if (trial) {
-            SavedCounters saved;
+            MaskState saved;
             makeTrialMove<false>(saved);
             unmakeTrialMove(saved);
         } else {

@@ -1,6 +1,7 @@
 // Nodes per second of the computer's think on the benchmark positions.
 #include <benchmark/benchmark.h>
 
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "tools/bench_positions.h"
 
@@ -16,10 +17,10 @@ void BM_Think(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         setUpBenchPosition(position);
-        game.searchNodes = 0;
+        searchRecord.searchNodes = 0;
         state.ResumeTiming();
         think(level);
-        nodes += game.searchNodes;
+        nodes += searchRecord.searchNodes;
     }
     state.SetLabel(position.name);
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);

@@ -23,7 +23,8 @@ constexpr int kBottomRow = kScreenRows + 1;
 constexpr int kMapWidth = 34;
 constexpr int kMapHeight = 10;  // the title, then rows A to I
 constexpr int kAnalysisWidth = 30;
-constexpr int kAnalysisHeight = 2 + kMaxSearchPlies;
+constexpr int kAnalysisDepthsShown = 9;  // the deepest iterations of a longer think
+constexpr int kAnalysisHeight = 2 + kAnalysisDepthsShown;
 constexpr int kMoveEntryWidth = 11;  // as in a saved game: "%4d " and the move's five characters
 constexpr int kMovesMinHeight = 2;
 
@@ -32,7 +33,7 @@ constexpr std::uint8_t kNoScoreSide = 2;
 struct KeptAnalysis {
     Side side = kNoScoreSide;
     int count = 0;
-    IterationResult iterations[kMaxSearchPlies] = {};
+    AnalysisStep steps[kMaxSearchPlies] = {};
 };
 
 KeptAnalysis analysis;
@@ -83,11 +84,11 @@ void drawAnalysis(int column, int row) {
     setTextColour(kDarkGrey);
     printFormatted("%-*s", kAnalysisWidth, "depth  move    score");
     setTextColour(kLightGrey);
-    for (int k = 0; k < analysis.count; ++k) {
-        const IterationResult& it = analysis.iterations[k];
-        moveCursor(column, row + 2 + k);
-        printFormatted("%5d  %-5s  %s", k + 1, moveWord(moveText({it.from, it.to})),
-                       piecesText(it.score).data());
+    const int first = std::max(0, analysis.count - kAnalysisDepthsShown);
+    for (int k = first; k < analysis.count; ++k) {
+        const AnalysisStep& step = analysis.steps[k];
+        moveCursor(column, row + 2 + k - first);
+        printFormatted("%5d  %-5s  %s", k + 1, moveWord(moveText(step.move)), piecesText(step.score).data());
     }
 }
 
@@ -140,10 +141,10 @@ PiecesText piecesText(Score score) {
     return text;
 }
 
-void showThinkAnalysis(Side side, const IterationResult* iterations, int count) {
+void showThinkAnalysis(Side side, const AnalysisStep* steps, int count) {
     analysis.side = side;
     analysis.count = std::clamp(count, 0, static_cast<int>(kMaxSearchPlies));
-    std::copy_n(iterations, analysis.count, analysis.iterations);
+    std::copy_n(steps, analysis.count, analysis.steps);
     drawWideViews();
 }
 

@@ -17,9 +17,16 @@ namespace tulka {
 using PiecesText = std::array<char, 12>;
 PiecesText piecesText(Score score);
 
+// One completed iteration of a think as the analysis view lists it: its move, and its
+// score for the side that thought.
+struct AnalysisStep {
+    Move move;
+    Score score;
+};
+
 // Keeps a think's iterations for the analysis view, with the side the scores belong to,
 // and redraws the views.
-void showThinkAnalysis(Side side, const IterationResult* iterations, int count);
+void showThinkAnalysis(Side side, const AnalysisStep* steps, int count);
 
 // Forgets the kept analysis, as a new game does.
 void forgetThinkAnalysis();

@@ -8,7 +8,6 @@
 namespace tulka {
 
 [[gnu::tls_model("local-exec")]] constinit thread_local GameState game;
-constinit ThinkState thinkState;
 
 void newGame() {
     std::memset(game.board, kOffBoard, sizeof game.board);

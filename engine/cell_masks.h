@@ -79,4 +79,29 @@ inline CellMask moveTargets(Side side) {
 // Rebuilds the masks from the board and adjacentCount, after cells were written directly.
 void syncCellMasks();
 
+// Returns for each cell index (a mask's bit number) the mask of the given cells around it,
+// sparing the square lookup in the loops over a mask's cells.
+constexpr std::array<CellMask, 64> byCellIndex(const std::array<CellMask, kBoardCells>& bySquare) {
+    std::array<CellMask, 64> masks{};
+    for (int cell = 0; cell < kPlayableCells; ++cell) masks[cell] = bySquare[kCellSquare[cell]];
+    return masks;
+}
+inline constexpr std::array<CellMask, 64> kNeighboursOfCell = byCellIndex(kNeighbourMask);
+inline constexpr std::array<CellMask, 64> kRingOfCell = byCellIndex(kRingMask);
+
+// Returns the mask of the given cells around the lowest cell of a non-empty mask.
+inline CellMask neighboursOfLowest(CellMask m) { return kNeighboursOfCell[__builtin_ctzll(m)]; }
+inline CellMask ringOfLowest(CellMask m) { return kRingOfCell[__builtin_ctzll(m)]; }
+
+// Returns the mask's lowest cell alone when the condition holds, else nothing: for loops
+// that set bits without branches where the condition is hard to predict.
+inline CellMask lowestIf(CellMask m, bool condition) { return m & -m & -CellMask{condition}; }
+
+// Returns the adjacency mask without those candidate cells that no piece of pieces touches.
+inline CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
+    for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
+        adjacent &= ~lowestIf(m, (neighboursOfLowest(m) & pieces) == 0);
+    return adjacent;
+}
+
 }  // namespace tulka

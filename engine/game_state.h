@@ -1,5 +1,5 @@
-// The engine's record: board, counters, current move and history, with the search
-// tables; and beside it the record of the computer's think.
+// The engine's record: board, counters, current move and history, with the evaluation
+// variant each side is played with and whether a think shows its analysis line.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ inline constexpr Square kPassSquare = 1;     // to-square of a pass
 // status panel's three digits; the slots above it give a search at the last
 // move room for its trial moves and the recorded line its closing 0.
 inline constexpr std::uint16_t kMaxGameMoves = 999;
-inline constexpr std::uint16_t kMaxSearchPlies = 9;
+inline constexpr std::uint16_t kMaxSearchPlies = 20;  // the deepest think
 inline constexpr int kHistorySlots = 1024;
 static_assert(kMaxGameMoves + kMaxSearchPlies + 1 <= kHistorySlots);
 
@@ -72,17 +72,6 @@ struct GameState {
     Square historyTo[kHistorySlots] = {};
     std::uint8_t historyFlips[kHistorySlots] = {};
 
-    // Search tables and evaluation flags.
-    Square pvTo[16][16] = {};
-    Square pvFrom[16][16] = {};
-    Square bestTo[32] = {};
-    Square bestFrom[32] = {};
-    std::uint8_t remainingDepth = 0;
-    std::uint8_t phaseFlag = 0;
-    std::uint8_t variantFlag = 0;
-    std::uint64_t searchNodes = 0;  // trial moves of the think under way or the last, over all threads
-    Score thinkScore = 0;           // the last iteration's score, for the side to move
-
     // The evaluation variant the computer plays each side with, and whether a think
     // shows its analysis line.
     std::uint8_t computerVariant[2] = {0, 0};
@@ -92,33 +81,5 @@ struct GameState {
 // The game record, statically allocated: the game's own, and in each helper thread of
 // the search a copy of it that the piece operations work on.
 [[gnu::tls_model("local-exec")]] extern constinit thread_local GameState game;
-
-// The two searches a think can run: the game's, and the reference it must agree with,
-// whose node counts are the fixtures' and the benchmark's.
-enum class SearchKind : std::uint8_t { game, reference };
-
-// What one iteration of a think found, and the nodes and time up to its end.
-struct IterationResult {
-    Square from, to;
-    Score score;  // for the side to move
-    std::uint64_t nodes;
-    std::uint64_t micros;
-};
-
-// The computer's think (ai/think.h), kept apart from the game record, which a new
-// position replaces: the search that thinks run, and of the last think what each
-// iteration found and what the thinking line shows, the depth being searched, when
-// the think began and when the line was last drawn. Only the thread that thinks
-// uses it.
-struct ThinkState {
-    SearchKind search = SearchKind::game;
-    std::uint8_t iterationCount = 0;
-    IterationResult iterations[kMaxSearchPlies] = {};
-    std::uint8_t depth = 0;
-    std::uint64_t startMillis = 0;
-    std::uint64_t drawnMillis = 0;  // when the line was last drawn, or the think began
-};
-
-extern constinit ThinkState thinkState;
 
 }  // namespace tulka

@@ -1,6 +1,7 @@
 #include "engine/perft.h"
 
 #include "engine/cell_masks.h"
+#include "engine/child_step.h"
 #include "engine/counts_after_move.h"
 #include "engine/move_generation.h"
 #include "engine/trial_move.h"
@@ -26,14 +27,9 @@ inline std::uint64_t leavesAfter(const NodeMasks& node, const DestinationCounts&
 
 // Returns the leaves below the current move, made as a trial move for depth - 1 plies.
 std::uint64_t perftBelowTrialMove(int depth) {
-    GameState& g = game;
-    SavedCounters saved;
+    MaskState saved;
     makeTrialMove<false>(saved);
-    ++g.moveNumber;
-    g.sideToMove ^= 1;
-    const std::uint64_t nodes = perft(depth - 1);
-    g.sideToMove ^= 1;
-    --g.moveNumber;
+    const std::uint64_t nodes = inChild([&] { return perft(depth - 1); });
     unmakeTrialMove(saved);
     return nodes;
 }

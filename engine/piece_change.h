@@ -32,10 +32,9 @@ enum class PieceChange : std::uint8_t {
 };
 
 // Takes out of the side's adjacency mask the candidate cells no piece of the side is next to.
-inline void dropUnreached(Side side, CellMask candidates) {
+inline void dropUnreachedOf(Side side, CellMask candidates) {
     GameState& g = game;
-    for (CellMask m = candidates & g.adjacentMask[side]; m != 0; m &= m - 1)
-        if ((kNeighbourMask[lowestSquare(m)] & g.pieceMask[side]) == 0) g.adjacentMask[side] &= ~(m & -m);
+    g.adjacentMask[side] = dropUnreached(g.adjacentMask[side], candidates, g.pieceMask[side]);
 }
 
 // Updates the cell masks for the change on the square.
@@ -50,12 +49,12 @@ template <PieceChange C>
     } else if constexpr (C == PieceChange::kRemove) {
         g.emptyMask |= bit;
         g.pieceMask[side] &= ~bit;
-        dropUnreached(side, kNeighbourMask[square]);
+        dropUnreachedOf(side, kNeighbourMask[square]);
     } else {
         g.pieceMask[side ^ 1] &= ~bit;
         g.pieceMask[side] |= bit;
         g.adjacentMask[side] |= kNeighbourMask[square];
-        dropUnreached(side ^ 1, kNeighbourMask[square]);
+        dropUnreachedOf(side ^ 1, kNeighbourMask[square]);
     }
 }
 

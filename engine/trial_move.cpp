@@ -1,7 +1,5 @@
 #include "engine/trial_move.h"
 
-#include <cstring>
-
 #include "engine/counts_after_move.h"
 #include "engine/move_making.h"
 
@@ -11,14 +9,9 @@ namespace {
 
 // Makes the current move as makeTrialMove does.
 template <bool WithEnclosed>
-[[gnu::always_inline]] inline void makeCountedMove(SavedCounters& saved) {
+[[gnu::always_inline]] inline void makeCountedMove(MaskState& saved) {
     GameState& g = game;
-    std::memcpy(saved.pieceCount, g.pieceCount, 2);
-    std::memcpy(saved.moveCount, g.moveCount, 2);
-    std::memcpy(saved.enclosedCount, g.enclosedCount, 2);
-    std::memcpy(saved.pieceMask, g.pieceMask, sizeof g.pieceMask);
-    std::memcpy(saved.adjacentMask, g.adjacentMask, sizeof g.adjacentMask);
-    saved.emptyMask = g.emptyMask;
+    saved = maskState();
     if (g.currentTo == kPassSquare) {
         makeMoveKeeping<kKeepMasks>();
         return;
@@ -35,33 +28,28 @@ template <bool WithEnclosed>
 }
 
 // Make the current move for each phase, built for processors with and without popcount.
-[[TULKA_CLONED]] void makeMoveWithoutEnclosed(SavedCounters& saved) { makeCountedMove<false>(saved); }
+[[TULKA_CLONED]] void makeMoveWithoutEnclosed(MaskState& saved) { makeCountedMove<false>(saved); }
 
-[[TULKA_CLONED]] void makeMoveWithEnclosed(SavedCounters& saved) { makeCountedMove<true>(saved); }
+[[TULKA_CLONED]] void makeMoveWithEnclosed(MaskState& saved) { makeCountedMove<true>(saved); }
 
 }  // namespace
 
 template <bool WithEnclosed>
-void makeTrialMove(SavedCounters& saved) {
+void makeTrialMove(MaskState& saved) {
     if constexpr (WithEnclosed)
         makeMoveWithEnclosed(saved);
     else
         makeMoveWithoutEnclosed(saved);
 }
 
-template void makeTrialMove<false>(SavedCounters&);
-template void makeTrialMove<true>(SavedCounters&);
+template void makeTrialMove<false>(MaskState&);
+template void makeTrialMove<true>(MaskState&);
 
-void unmakeTrialMove(const SavedCounters& saved) {
+void unmakeTrialMove(const MaskState& saved) {
     GameState& g = game;
     unmakeMoveKeeping<kKeepBoard>();
     if (g.currentTo == kPassSquare) return;
-    std::memcpy(g.pieceMask, saved.pieceMask, sizeof g.pieceMask);
-    std::memcpy(g.adjacentMask, saved.adjacentMask, sizeof g.adjacentMask);
-    g.emptyMask = saved.emptyMask;
-    std::memcpy(g.pieceCount, saved.pieceCount, 2);
-    std::memcpy(g.moveCount, saved.moveCount, 2);
-    std::memcpy(g.enclosedCount, saved.enclosedCount, 2);
+    setMaskState(saved);
 }
 
 }  // namespace tulka

@@ -9,26 +9,18 @@
 #include <cstdint>
 
 #include "engine/game_state.h"
+#include "engine/mask_state.h"
 
 namespace tulka {
-
-struct SavedCounters {
-    std::uint8_t pieceCount[2];
-    std::uint8_t moveCount[2];
-    std::uint8_t enclosedCount[2];
-    std::uint64_t pieceMask[2];
-    std::uint64_t emptyMask;
-    std::uint64_t adjacentMask[2];
-};
 
 // Makes currentFrom/currentTo for sideToMove as makeMove does for the board, the masks,
 // the counters and the history slot, keeping what it changes in saved. enclosedCount is
 // only worked out WithEnclosed; without it, it keeps the value from before the move.
 template <bool WithEnclosed = true>
-void makeTrialMove(SavedCounters& saved);
+void makeTrialMove(MaskState& saved);
 
 // Takes back the move in slot moveNumber, given what was saved when it was made: the
 // record is then exactly as before the make, apart from currentFrom/currentTo/currentFlips.
-void unmakeTrialMove(const SavedCounters& saved);
+void unmakeTrialMove(const MaskState& saved);
 
 }  // namespace tulka

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "ai/think.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "display/display.h"
@@ -10,6 +9,7 @@
 #include "game/settings.h"
 #include "display/display_guide.h"
 #include "display/wide_view.h"
+#include "game/think_view.h"
 
 namespace tulka {
 
@@ -43,12 +43,9 @@ void showHint() {
     }
     const Square selectedFrom = g.currentFrom;
     const Square selectedTo = g.currentTo;
-    const std::uint8_t variant = g.computerVariant[g.sideToMove];
-    g.computerVariant[g.sideToMove] = settings.selectedVariant;  // the think's variant, as Space would hand it
-    think(settings.selectedLevel);
-    g.computerVariant[g.sideToMove] = variant;
+    thinkOnScreen(settings.selectedLevel, settings.selectedVariant);  // the think Space would hand the side to
     clearThinkingLine();
-    showThinkAnalysis(g.sideToMove, thinkState.iterations, thinkState.iterationCount);
+    showThinkInViews(g.sideToMove);
     const Square from = g.currentFrom;
     const Square to = g.currentTo;
     g.currentFrom = selectedFrom;

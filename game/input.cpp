@@ -1,6 +1,5 @@
 #include "game/input.h"
 
-#include "ai/think.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "console/console.h"
@@ -15,6 +14,7 @@
 #include "display/wide_view.h"
 #include "game/hint.h"
 #include "game/side_notice.h"
+#include "game/think_view.h"
 #include "savegame/saved_game.h"
 
 namespace tulka {
@@ -112,9 +112,9 @@ void handSideToComputer() {
 bool computerTurn(std::uint8_t level) {
     GameState& g = game;
     clearFileText();  // the analysis line may take the message row
-    think(level);
+    thinkOnScreen(level, g.computerVariant[g.sideToMove]);
     clearThinkingLine();
-    showThinkAnalysis(g.sideToMove, thinkState.iterations, thinkState.iterationCount);
+    showThinkInViews(g.sideToMove);
     if (!keyWaiting()) {
         if (settings.bellAfterMoves) toneOn(kComputerToneHertz);
         delayMillis(settings.beepMillis);  // the same pace with the bell off

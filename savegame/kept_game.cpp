@@ -21,6 +21,7 @@
 #include "engine/pieces.h"
 #include "display/settings.h"
 #include "savegame/save_target.h"
+#include "savegame/game_writer.h"
 #include "savegame/saved_game.h"
 #include "savegame/save_state.h"
 

@@ -11,7 +11,7 @@
 #include "engine/game_state.h"
 #include "engine/move_generation.h"
 #include "engine/moves.h"
-#include "savegame/saved_game.h"
+#include "savegame/game_writer.h"
 
 namespace tulka {
 
@@ -55,11 +55,10 @@ bool playToTarget(const SelfPlayOptions& options, int target, const std::uint8_t
         } else if (ply < options.randomPlies) {
             chooseRandomMove(random);
         } else {
-            game.computerVariant[game.sideToMove] = variants[game.sideToMove];
             // A level drawn for each move keeps the computer out of the cycles of jumps
             // that one level, playing the same position the same way, falls into.
             const int level = options.level + static_cast<int>(random() % (options.levelSpread + 1));
-            think(static_cast<std::uint8_t>(level));
+            think(static_cast<std::uint8_t>(level), variants[game.sideToMove]);
         }
         playNewMove();
         const int pieces = piecesOnBoard();
@@ -77,7 +76,7 @@ int middleGameTarget(int index, int count) {
 }
 
 int writeMiddleGames(const SelfPlayOptions& options) {
-    thinkState.search = SearchKind::game;
+    thinkState.search = SearchKind::playing;
     setSearchThreads(1);  // the same games on every run
     reserveTranspositionTable(kDefaultHashMegabytes);
     std::mt19937 random(options.seed);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ai/fast_search.h"
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "ai/transposition_table.h"
 #include "engine/board.h"
@@ -23,6 +24,9 @@
 #include "tools/self_play.h"
 
 namespace {
+
+// The deepest perft and think the command line takes, as the game's level keys.
+constexpr int kMaxCommandDepth = 9;
 
 using namespace tulka;
 
@@ -65,7 +69,7 @@ bool setUpPosition(const char* path) {
 
 int runPerft(int argc, char** argv) {
     int depth = 0;
-    if (argc < 3 || argc > 4 || !parseNumber(argv[2], 1, kMaxSearchPlies, depth)) return usage();
+    if (argc < 3 || argc > 4 || !parseNumber(argv[2], 1, kMaxCommandDepth, depth)) return usage();
     if (!setUpPosition(argc == 4 ? argv[3] : nullptr)) return 1;
     for (int d = 1; d <= depth; ++d)
         std::printf("depth %d nodes %llu\n", d, static_cast<unsigned long long>(perft(d)));
@@ -75,11 +79,11 @@ int runPerft(int argc, char** argv) {
 // Returns the move as a saved game writes its fields, without padding.
 std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
-// Returns the microseconds taken by a think at the level, with its nodes in game.searchNodes.
-long long timedThink(int level) {
-    game.searchNodes = 0;
+// Returns the microseconds taken by a think at the level, with its nodes in searchRecord.searchNodes.
+long long timedThink(int level, int variant = 0) {
+    searchRecord.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
-    think(static_cast<std::uint8_t>(level));
+    think(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(variant));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
@@ -88,7 +92,7 @@ long long timedThink(int level) {
 Score forO(Score score) { return game.sideToMove == kX ? static_cast<Score>(-score) : score; }
 
 // Returns the score of the last think in O's view, as the analysis line shows it.
-Score thinkScoreForO() { return forO(game.thinkScore); }
+Score thinkScoreForO() { return forO(searchRecord.thinkScore); }
 
 long long nodesPerSecond(std::uint64_t nodes, long long us) {
     return us > 0 ? static_cast<long long>(nodes * 1000000 / us) : 0LL;
@@ -101,7 +105,7 @@ int runThink(int argc, char** argv) {
     int megabytes = kDefaultHashMegabytes;
     bool iterations = false;
     const char* path = nullptr;
-    if (argc < 3 || !parseNumber(argv[2], 1, kMaxSearchPlies, level)) return usage();
+    if (argc < 3 || !parseNumber(argv[2], 1, kMaxCommandDepth, level)) return usage();
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--variant") == 0) {
             if (++i == argc || !parseNumber(argv[i], 0, 1, variant)) return usage();
@@ -110,7 +114,7 @@ int runThink(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hash") == 0) {
             if (++i == argc || !parseNumber(argv[i], 1, 65536, megabytes)) return usage();
         } else if (std::strcmp(argv[i], "--fast") == 0) {
-            thinkState.search = SearchKind::game;
+            thinkState.search = SearchKind::playing;
         } else if (std::strcmp(argv[i], "--iterations") == 0) {
             iterations = true;
         } else if (path == nullptr) {
@@ -121,7 +125,7 @@ int runThink(int argc, char** argv) {
     }
     if (!setUpPosition(path)) return 1;
     if (threads != 0) setSearchThreads(threads);
-    if (thinkState.search == SearchKind::game) {
+    if (thinkState.search == SearchKind::playing) {
         try {
             reserveTranspositionTable(megabytes);
         } catch (const std::bad_alloc&) {
@@ -129,8 +133,7 @@ int runThink(int argc, char** argv) {
             return 1;
         }
     }
-    game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(variant);
-    const long long us = timedThink(level);
+    const long long us = timedThink(level, variant);
     for (int k = 0; iterations && k < thinkState.iterationCount; ++k) {
         const IterationResult& it = thinkState.iterations[k];
         std::printf("iteration %d move %s score %04X nodes %llu ms %llu\n", k + 1,
@@ -140,8 +143,8 @@ int runThink(int argc, char** argv) {
     }
     std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                static_cast<unsigned long long>(game.searchNodes), us / 1000,
-                nodesPerSecond(game.searchNodes, us));
+                static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000,
+                nodesPerSecond(searchRecord.searchNodes, us));
     return 0;
 }
 
@@ -149,7 +152,7 @@ int runThink(int argc, char** argv) {
 // to 9, each from an empty table. Its move-ordering tables carry over from think to think, so
 // the total repeats only when no think on more threads ran before it in the process.
 std::uint64_t oneThreadFastNodes() {
-    thinkState.search = SearchKind::game;
+    thinkState.search = SearchKind::playing;
     setSearchThreads(1);
     std::uint64_t nodes = 0;
     for (const BenchPosition& position : kBenchPositions) {
@@ -157,7 +160,7 @@ std::uint64_t oneThreadFastNodes() {
             setUpBenchPosition(position);
             clearTable();
             timedThink(level);
-            nodes += game.searchNodes;
+            nodes += searchRecord.searchNodes;
         }
     }
     return nodes;
@@ -179,12 +182,12 @@ int runFastBench() {
             if (level <= 8) {
                 thinkState.search = SearchKind::reference;
                 const long long us = timedThink(level);
-                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
+                results[count++] = {game.currentFrom, game.currentTo, searchRecord.thinkScore};
                 std::printf(" move %s score %04X | reference nodes %llu ms %lld",
                             moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
-                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
+                            static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000);
             }
-            thinkState.search = SearchKind::game;
+            thinkState.search = SearchKind::playing;
             for (int threads : kThreadCounts) {
                 setUpBenchPosition(position);
                 setSearchThreads(threads);
@@ -193,9 +196,9 @@ int runFastBench() {
                 if (level > 8 && threads == 1)
                     std::printf(" move %s score %04X", moveText(game.currentFrom, game.currentTo).c_str(),
                                 thinkScoreForO());
-                results[count++] = {game.currentFrom, game.currentTo, game.thinkScore};
+                results[count++] = {game.currentFrom, game.currentTo, searchRecord.thinkScore};
                 std::printf(" | threads %d nodes %llu ms %lld", threads,
-                            static_cast<unsigned long long>(game.searchNodes), us / 1000);
+                            static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000);
             }
             agree = benchLineAgrees(std::span(results, count)) && agree;
             std::printf("\n");
@@ -218,9 +221,9 @@ int runBench(int argc, char** argv) {
         const long long us = timedThink(position.level);
         std::printf("%-8s pieces %d level %d move %s score %04X nodes %llu ms %lld nps %lld\n", position.name,
                     pieces, position.level, moveText(game.currentFrom, game.currentTo).c_str(),
-                    thinkScoreForO(), static_cast<unsigned long long>(game.searchNodes), us / 1000,
-                    nodesPerSecond(game.searchNodes, us));
-        totalNodes += game.searchNodes;
+                    thinkScoreForO(), static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000,
+                    nodesPerSecond(searchRecord.searchNodes, us));
+        totalNodes += searchRecord.searchNodes;
         totalUs += us;
     }
     std::printf("bench: nodes %llu ms %lld nps %lld\n", static_cast<unsigned long long>(totalNodes),
@@ -237,14 +240,14 @@ int runSelfPlay(int argc, char** argv) {
             return std::strcmp(argv[i], name) == 0 && i + 1 < argc && parseNumber(argv[++i], low, high, value);
         };
         if (option("--count", 1, 99, options.count) || option("--seed", 0, 1 << 30, seed) ||
-            option("--level", 1, kMaxSearchPlies, options.level) ||
-            option("--level-spread", 0, kMaxSearchPlies - 1, options.levelSpread) ||
+            option("--level", 1, kMaxCommandDepth, options.level) ||
+            option("--level-spread", 0, kMaxCommandDepth - 1, options.levelSpread) ||
             option("--random-plies", 0, kMaxGameMoves, options.randomPlies))
             continue;
         if (argv[i][0] == '-' || options.directory != nullptr) return usage();
         options.directory = argv[i];
     }
-    if (options.directory == nullptr || options.level + options.levelSpread > kMaxSearchPlies) return usage();
+    if (options.directory == nullptr || options.level + options.levelSpread > kMaxCommandDepth) return usage();
     options.seed = static_cast<std::uint32_t>(seed);
     try {
         return writeMiddleGames(options);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "support/random_positions.h"
 
@@ -19,10 +20,10 @@ TEST(EvaluationTest, GrowToB2FromTheStartScores8109) {
     EXPECT_EQ(game.moveCount[kO], 33);
     EXPECT_EQ(game.pieceCount[kX], 3);
     EXPECT_EQ(game.moveCount[kX], 24);
-    game.remainingDepth = 0;
+    searchRecord.remainingDepth = 0;
     for (std::uint8_t variant : {0, 1}) {
-        game.phaseFlag = 0;
-        game.variantFlag = variant;
+        searchRecord.phaseFlag = 0;
+        searchRecord.variantFlag = variant;
         EXPECT_EQ(scoreAfterMove(0, 0), 0x8109) << "variant " << int(variant);
     }
 }
@@ -82,9 +83,9 @@ TEST(EvaluationTest, ScoresFromTheCounters) {
             game.enclosedCount[side] = c.enclosed[side];
         }
         game.blockedCount = c.blocked;
-        game.phaseFlag = c.phase;
-        game.variantFlag = c.variant;
-        game.remainingDepth = 0;
+        searchRecord.phaseFlag = c.phase;
+        searchRecord.variantFlag = c.variant;
+        searchRecord.remainingDepth = 0;
         EXPECT_EQ(scoreAfterMove(0, 0), c.expected) << c.what;
     }
 }
@@ -114,10 +115,11 @@ TEST(EvaluationTest, FinishedGamesScoreTheSameAtEveryDepth) {
         for (std::uint8_t level = 1; level <= 4; ++level) {
             setUpDiagram(fullBoard(c.oPieces, c.xPieces).c_str(), c.toMove);
             ASSERT_EQ(game.moveCount[kO] + game.moveCount[kX], 0);
-            game.remainingDepth = static_cast<std::uint8_t>(level - 1);
+            searchRecord.remainingDepth = static_cast<std::uint8_t>(level - 1);
             const Score direct = scoreAfterMove(0, 0);
             think(level);
-            const Score forO = c.toMove == kX ? static_cast<Score>(-game.thinkScore) : game.thinkScore;
+            const Score forO =
+                c.toMove == kX ? static_cast<Score>(-searchRecord.thinkScore) : searchRecord.thinkScore;
             SCOPED_TRACE(::testing::Message() << c.oPieces << "/" << c.xPieces << " level " << int(level));
             EXPECT_EQ(direct, c.toMove == kX ? static_cast<Score>(-c.forO) : c.forO);
             EXPECT_EQ(forO, c.forO);

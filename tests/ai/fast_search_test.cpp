@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "ai/fast_search.h"
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "ai/transposition_table.h"
 #include "savegame/scanner.h"
+#include "support/key_stop.h"
 #include "support/random_positions.h"
 #include "tools/bench_positions.h"
 
@@ -30,8 +32,8 @@ std::vector<Iteration> iterationsOf(SearchKind kind, int level, int threads, con
     game = position;
     thinkState.search = kind;
     setSearchThreads(threads);
-    think(static_cast<std::uint8_t>(level));
-    thinkState.search = SearchKind::game;
+    think(static_cast<std::uint8_t>(level), position.computerVariant[position.sideToMove]);
+    thinkState.search = SearchKind::playing;
     std::vector<Iteration> found;
     for (int k = 0; k < thinkState.iterationCount; ++k)
         found.push_back({thinkState.iterations[k].from, thinkState.iterations[k].to, thinkState.iterations[k].score});
@@ -46,7 +48,7 @@ void expectSameIterations(int level) {
     const std::vector<Iteration> want = iterationsOf(SearchKind::reference, level, 1, position);
     ASSERT_EQ(want.size(), static_cast<std::size_t>(level));
     for (int threads : {1, 3, 6}) {
-        const std::vector<Iteration> got = iterationsOf(SearchKind::game, level, threads, position);
+        const std::vector<Iteration> got = iterationsOf(SearchKind::playing, level, threads, position);
         ASSERT_EQ(got.size(), want.size()) << "threads " << threads;
         for (int k = 0; k < level; ++k)
             EXPECT_EQ(got[k], want[k]) << "iteration " << k + 1 << " threads " << threads;
@@ -142,13 +144,29 @@ TEST(FastSearchTest, KeyStopsALevelNineThinkAtOnce) {
     memory_console::pushKeyAfterPolls(kPollsBeforeKey, ' ');
     const std::uint64_t pollsBefore = memory_console::keyPolls();
     const auto start = std::chrono::steady_clock::now();
-    think(9);
+    thinkUntilKey(9);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(game.remainingDepth, 9);
+    EXPECT_LT(searchRecord.remainingDepth, 9);
     EXPECT_EQ(memory_console::keysQueued(), 1u);
     // The poll that saw the key, then the one after the iteration cut short.
     EXPECT_LE(memory_console::keyPolls() - pollsBefore, kPollsBeforeKey + 2);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+}
+
+// Helpers that the system refuses to start leave the think with those it has: the same
+// iterations as the reference, and no helper started since.
+TEST(FastSearchTest, ThinksWithTheHelpersItCouldStart) {
+    setUpRandomPosition(7, 30);
+    const int started = startedHelpers();
+    limitHelperStarts(started);
+    const std::vector<Iteration> want = iterationsOf(SearchKind::reference, 5, 1, game);
+    static GameState position;
+    position = game;
+    for (int threads : {started + 1, started + 3}) {
+        EXPECT_EQ(iterationsOf(SearchKind::playing, 5, threads, position), want) << "threads " << threads;
+        EXPECT_EQ(startedHelpers(), started);
+    }
+    limitHelperStarts(kMaxHelpers);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ai/last_plies.h"
 #include "ai/last_ply_bounds.h"
+#include "ai/search_record.h"
 #include "ai/search_state.h"
 #include "support/random_positions.h"
 
@@ -84,8 +85,8 @@ TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
     int bounded = 0;
     for (std::uint32_t seed = 1; seed <= 80; ++seed) {
         setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
-        game.phaseFlag = seed % 4 < 2;
-        game.variantFlag = seed % 2;
+        searchRecord.phaseFlag = seed % 4 < 2;
+        searchRecord.variantFlag = seed % 2;
         for (const Move& move : boardMoves(game.sideToMove)) {
             const int value = valueOfMove(move, 2);
             // Without a limit the first bound found is taken; at the value itself the
@@ -123,8 +124,8 @@ TEST(LastPlyBoundsTest, TheLastPlyFailsSoftOnTheRightSideOfTheExactValue) {
     int checked = 0;
     for (std::uint32_t seed = 1; seed <= 120; ++seed) {
         setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
-        game.phaseFlag = seed % 4 < 2;
-        game.variantFlag = seed % 2;
+        searchRecord.phaseFlag = seed % 4 < 2;
+        searchRecord.variantFlag = seed % 2;
         const std::vector<Move> moves = boardMoves(game.sideToMove);
         if (moves.empty()) continue;
         const int exact = exactValue(0);
@@ -133,8 +134,8 @@ TEST(LastPlyBoundsTest, TheLastPlyFailsSoftOnTheRightSideOfTheExactValue) {
                 const int alpha = exact - w.below;
                 const int beta = exact + w.above;
                 fast::self.killer[kPly][0] = killer;
-                const int v = game.phaseFlag ? fast::lastPlyNodeWithEnclosed(alpha, beta, kPly)
-                                             : fast::lastPlyNodeWithoutEnclosed(alpha, beta, kPly);
+                const int v = searchRecord.phaseFlag ? fast::lastPlyNodeWithEnclosed(alpha, beta, kPly)
+                                                     : fast::lastPlyNodeWithoutEnclosed(alpha, beta, kPly);
                 SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << w.what << " killer "
                                                   << int(killer.from) << "-" << int(killer.to));
                 if (v >= beta)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ai/search_record.h"
 #include "ai/think.h"
 #include "support/random_positions.h"
 
@@ -27,8 +28,9 @@ Score ruleScore(Side mover) {
     const int mobility = g.moveCount[mover] - g.moveCount[other];
     const int enclosed = g.enclosedCount[mover] - g.enclosedCount[other];
     int value = 256 * margin + mobility;
-    if (g.phaseFlag == 1)
-        value = g.variantFlag == 1 ? 256 * margin + enclosed : 256 * (margin + enclosed) + mobility;
+    if (searchRecord.phaseFlag == 1)
+        value =
+            searchRecord.variantFlag == 1 ? 256 * margin + enclosed : 256 * (margin + enclosed) + mobility;
     return static_cast<Score>(0x8000 + value);
 }
 
@@ -100,17 +102,17 @@ RootChoice oracleRoot(int depth, Move previous) {
 // Checks think at levels 1 to maxLevel on the seed's position against the oracle.
 void checkPosition(std::uint32_t seed, int maxMoves, int maxLevel) {
     setUpRandomPosition(seed, maxMoves);
-    game.phaseFlag = game.pieceCount[kO] + game.pieceCount[kX] > 30 ? 1 : 0;
-    game.variantFlag = game.computerVariant[game.sideToMove] & 1;
+    searchRecord.phaseFlag = game.pieceCount[kO] + game.pieceCount[kX] > 30 ? 1 : 0;
+    searchRecord.variantFlag = game.computerVariant[game.sideToMove] & 1;
     Move previous{kNoSquare, kNoSquare};
     for (int level = 1; level <= maxLevel; ++level) {
         const RootChoice expected = oracleRoot(level - 1, previous);
         previous = expected.move;
-        think(static_cast<std::uint8_t>(level));
+        think(static_cast<std::uint8_t>(level), game.computerVariant[game.sideToMove]);
         SCOPED_TRACE(::testing::Message() << "seed " << seed << " level " << level);
         EXPECT_EQ(game.currentFrom, expected.move.from);
         EXPECT_EQ(game.currentTo, expected.move.to);
-        EXPECT_EQ(game.thinkScore, expected.value);
+        EXPECT_EQ(searchRecord.thinkScore, expected.value);
     }
 }
 

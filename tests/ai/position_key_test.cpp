@@ -22,7 +22,7 @@ TEST(PositionKey, KeyAfterEachMoveIsTheKeyWorkedOutFromTheBoard) {
             for (const Move& move : moves) {
                 game.currentFrom = move.from;
                 game.currentTo = move.to;
-                const PositionKey predicted = keyAfterMove(before);
+                const PositionKey predicted = keyAfterMove(before, move);
                 playMove();
                 ASSERT_EQ(positionKey(), predicted) << "seed " << seed << " move " << game.moveNumber;
                 takeBackMove();

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include "ai/search_record.h"
 #include "ai/think.h"
+#include "support/key_stop.h"
 #include "support/random_positions.h"
 #include "tools/bench_positions.h"
 
@@ -22,10 +24,10 @@ static_assert(std::string_view(kBenchPositions[3].name) == "pass");
 // Prepares a search at remainingDepth 0 of the start position with the given stored move.
 void prepareLastPly(Move stored) {
     resetGame();
-    game.remainingDepth = 0;
-    game.bestFrom[0] = stored.from;
-    game.bestTo[0] = stored.to;
-    game.searchNodes = 0;
+    searchRecord.remainingDepth = 0;
+    searchRecord.bestFrom[0] = stored.from;
+    searchRecord.bestTo[0] = stored.to;
+    searchRecord.searchNodes = 0;
 }
 
 struct StoredCase {
@@ -55,7 +57,7 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
         SCOPED_TRACE(c.what);
         prepareLastPly(c.stored);
         EXPECT_EQ(search(1, 0xFFFF), plainValue);
-        EXPECT_EQ(game.searchNodes, legal);
+        EXPECT_EQ(searchRecord.searchNodes, legal);
         if (!c.tried) {
             EXPECT_EQ((Move{game.currentFrom, game.currentTo}), plainMove);
         }
@@ -63,10 +65,10 @@ TEST(SearchTest, StoredMoveIsTriedFirstOnlyWhenLegal) {
         // With beta 1 the first move tried cuts off, and is stored as the cut-off move.
         prepareLastPly(c.stored);
         EXPECT_EQ(search(1, 1), 1);
-        EXPECT_EQ(game.searchNodes, 1u);
+        EXPECT_EQ(searchRecord.searchNodes, 1u);
         const Move first = c.tried ? c.stored : legalMoves().front();
         EXPECT_EQ((Move{game.currentFrom, game.currentTo}), first);
-        EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), first);
+        EXPECT_EQ((Move{searchRecord.bestFrom[0], searchRecord.bestTo[0]}), first);
     }
 }
 
@@ -75,30 +77,30 @@ TEST(SearchTest, PassNodeTriesOnlyThePass) {
     setUpDiagram(kXMustPass, kX);
     ASSERT_EQ(game.moveCount[kX], 0);
     ASSERT_NE(game.moveCount[kO], 0);
-    game.remainingDepth = 0;
+    searchRecord.remainingDepth = 0;
     const Score staticAfterPass = scoreAfterMove(0, 0);
-    game.bestFrom[0] = kNoSquare;
-    game.bestTo[0] = kC1;
-    game.searchNodes = 0;
+    searchRecord.bestFrom[0] = kNoSquare;
+    searchRecord.bestTo[0] = kC1;
+    searchRecord.searchNodes = 0;
     EXPECT_EQ(search(1, 0xFFFF), staticAfterPass);
-    EXPECT_EQ(game.searchNodes, 1u);
+    EXPECT_EQ(searchRecord.searchNodes, 1u);
     EXPECT_EQ((Move{game.currentFrom, game.currentTo}), kPass);
-    EXPECT_EQ((Move{game.pvFrom[0][0], game.pvTo[0][0]}), kPass);
-    EXPECT_EQ(game.bestTo[0], kC1);
+    EXPECT_EQ((Move{searchRecord.pvFrom[0][0], searchRecord.pvTo[0][0]}), kPass);
+    EXPECT_EQ(searchRecord.bestTo[0], kC1);
 
     EXPECT_EQ(search(1, 1), 1);
-    EXPECT_EQ((Move{game.bestFrom[0], game.bestTo[0]}), kPass);
+    EXPECT_EQ((Move{searchRecord.bestFrom[0], searchRecord.bestTo[0]}), kPass);
 }
 
 // The pass's value is the negation of the other side's best reply.
 TEST(SearchTest, PassIsScoredByTheReply) {
     setUpDiagram(kXMustPass, kO);
     think(1);
-    const Score bestReplyForO = game.thinkScore;
+    const Score bestReplyForO = searchRecord.thinkScore;
     setUpDiagram(kXMustPass, kX);
     think(2);
     EXPECT_EQ((Move{game.currentFrom, game.currentTo}), kPass);
-    EXPECT_EQ(game.thinkScore, static_cast<Score>(-bestReplyForO));
+    EXPECT_EQ(searchRecord.thinkScore, static_cast<Score>(-bestReplyForO));
 }
 
 // A node with three or more plies below it returns beta at once when a key is waiting,
@@ -107,26 +109,29 @@ TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
     auto before = std::make_unique<GameState>();
     for (std::uint8_t depth = 0; depth <= 4; ++depth) {
         SCOPED_TRACE(::testing::Message() << "depth " << int(depth));
+        const SearchLimits limits;
+        KeyStop observer;
+        const LimitScope scope(limits, observer);
         resetGame();
-        game.remainingDepth = depth;
-        game.searchNodes = 0;
+        searchRecord.remainingDepth = depth;
+        searchRecord.searchNodes = 0;
         const Score full = search(1, 0x1234);
-        const std::uint64_t fullNodes = game.searchNodes;
+        const std::uint64_t fullNodes = searchRecord.searchNodes;
 
         resetGame();
-        game.remainingDepth = depth;
+        searchRecord.remainingDepth = depth;
         memory_console::pushKey(' ');
-        game.searchNodes = 0;
+        searchRecord.searchNodes = 0;
         std::memcpy(before.get(), &game, sizeof game);
         const Score v = search(1, 0x1234);
         if (depth >= 3) {
             EXPECT_EQ(v, 0x1234);
-            EXPECT_EQ(game.searchNodes, 0u);
+            EXPECT_EQ(searchRecord.searchNodes, 0u);
             EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0);
             EXPECT_EQ(memory_console::keyPolls(), 1u);
         } else {
             EXPECT_EQ(v, full);
-            EXPECT_EQ(game.searchNodes, fullNodes);
+            EXPECT_EQ(searchRecord.searchNodes, fullNodes);
             EXPECT_EQ(memory_console::keyPolls(), 0u);
         }
         EXPECT_EQ(memory_console::keysQueued(), 1u) << "the key is left waiting";
@@ -136,7 +141,7 @@ TEST(SearchTest, WaitingKeyStopsOnlyDeepNodes) {
 struct InterruptCase {
     const char* what;
     std::uint64_t visibleAtPoll;  // 0: waiting before the think starts
-    std::uint8_t iterationsStarted;
+    int iterationsCompleted;      // the one cut short leaves nothing
     std::uint64_t nodesLow, nodesHigh;
 };
 
@@ -146,8 +151,8 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
     const InterruptCase cases[] = {
         {"key before the think", 0, 1, 24, 24},
         {"key after the second iteration", 2, 2, 95, 95},
-        {"key at the root of the fourth iteration", 4, 4, 1488, 1488},
-        {"key inside the fifth iteration", 9, 5, 16182 + 1, 95979 - 1},
+        {"key at the root of the fourth iteration", 4, 3, 1488, 1488},
+        {"key inside the fifth iteration", 9, 4, 16182 + 1, 95979 - 1},
     };
     for (const InterruptCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,13 +161,16 @@ TEST(SearchTest, KeyEndsTheThinkAfterTheIterationUnderWay) {
             memory_console::pushKey(' ');
         else
             memory_console::pushKeyAfterPolls(c.visibleAtPoll, ' ');
-        game.searchNodes = 0;
+        searchRecord.searchNodes = 0;
         thinkState.search = SearchKind::reference;
-        think(5);
-        thinkState.search = SearchKind::game;
-        EXPECT_EQ(game.remainingDepth, c.iterationsStarted);
-        EXPECT_GE(game.searchNodes, c.nodesLow);
-        EXPECT_LE(game.searchNodes, c.nodesHigh);
+        EXPECT_EQ(thinkUntilKey(5), c.iterationsCompleted);
+        thinkState.search = SearchKind::playing;
+        EXPECT_EQ(thinkState.iterationCount, c.iterationsCompleted);
+        const IterationResult& last = thinkState.iterations[c.iterationsCompleted - 1];
+        EXPECT_EQ((Move{game.currentFrom, game.currentTo}), (Move{last.from, last.to}));
+        EXPECT_EQ(searchRecord.thinkScore, last.score);
+        EXPECT_GE(searchRecord.searchNodes, c.nodesLow);
+        EXPECT_LE(searchRecord.searchNodes, c.nodesHigh);
         EXPECT_EQ(memory_console::keysQueued(), 1u);
     }
 }

@@ -2,29 +2,24 @@
 // and the analysis line on row 12 when it is switched on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ai/search_record.h"
 #include "ai/think.h"
-#include "support/random_positions.h"
 #include "console/console.h"
+#include "game/think_view.h"
+#include "support/random_positions.h"
 
 namespace tulka::testing {
 namespace {
 
-// Copies into the saved record the fields a think may change: the search tables, the
-// evaluation flags, remainingDepth, the search's node count and score, and the current move.
+// Copies into the saved record the fields of the game record a think may change: the
+// current move.
 void acceptThinkFields(GameState& saved) {
-    std::memcpy(saved.pvTo, game.pvTo, sizeof game.pvTo);
-    std::memcpy(saved.pvFrom, game.pvFrom, sizeof game.pvFrom);
-    std::memcpy(saved.bestTo, game.bestTo, sizeof game.bestTo);
-    std::memcpy(saved.bestFrom, game.bestFrom, sizeof game.bestFrom);
-    saved.phaseFlag = game.phaseFlag;
-    saved.variantFlag = game.variantFlag;
-    saved.remainingDepth = game.remainingDepth;
-    saved.searchNodes = game.searchNodes;
-    saved.thinkScore = game.thinkScore;
     saved.currentFrom = game.currentFrom;
     saved.currentTo = game.currentTo;
     saved.currentFlips = game.currentFlips;
@@ -39,7 +34,7 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
         for (int back = 0; back < 3 && game.moveNumber > 0; ++back) takeBackMove();
         std::memcpy(before.get(), &game, sizeof game);
         if (seed % 2 == 0) memory_console::pushKeyAfterPolls(seed * 3, ' ');
-        think(4);
+        thinkOnScreen(4, 0);
         acceptThinkFields(*before);
         EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0) << "seed " << seed;
     }
@@ -49,7 +44,7 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
 TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     resetGame();
     game.showAnalysis = 1;
-    think(3);
+    thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::textAt(1, 12, 33), "8000   B28109   B28000   A2820E  ");
     EXPECT_EQ(memory_console::cursorColumn(), 33);
     EXPECT_EQ(memory_console::cursorRow(), 12);
@@ -62,17 +57,65 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     playMove();
     game.showAnalysis = 1;
     memory_console::reset();
-    think(3);
+    thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::textAt(1, 12, 32), "8109   B58000   H8810C   A47DF1 ");
 }
 
 TEST(ThinkTest, NothingIsPrintedWithTheAnalysisOff) {
     resetGame();
     moveCursor(7, 20);
-    think(3);
+    thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::cursorColumn(), 7);
     EXPECT_EQ(memory_console::cursorRow(), 20);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' '));
+}
+
+// Records what a think reports.
+struct Recorder final : ThinkObserver {
+    std::vector<int> started, finished;
+    void iterationStarted(int depth) override { started.push_back(depth); }
+    void iterationFinished(int depth, const IterationResult&) override { finished.push_back(depth); }
+};
+
+struct LimitCase {
+    const char* what;
+    SearchLimits limits;
+    int completed;  // by the reference search from the start
+};
+
+// From the start the reference search's iterations end after 24, 95, 1488, 16182 and
+// 95979 nodes; it checks the limits after each and at nodes with three or more plies below.
+// The deadline and the budget only count once an iteration is complete, and the move is
+// always that of the last completed one, also with the game's search.
+TEST(ThinkTest, LimitsEndTheThinkWithTheDeepestCompletedIteration) {
+    const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const LimitCase cases[] = {
+        {"depth 3", {.maxDepth = 3}, 3},
+        {"deadline passed before the think", {.maxDepth = 9, .deadline = past}, 1},
+        {"budget met at the end of the fourth", {.maxDepth = 9, .nodeBudget = 2000}, 4},
+        {"budget met inside the fifth", {.maxDepth = 9, .nodeBudget = 20000}, 4},
+    };
+    for (const SearchKind kind : {SearchKind::reference, SearchKind::playing}) {
+        for (const LimitCase& c : cases) {
+            const char* search = kind == SearchKind::playing ? "playing" : "reference";
+            SCOPED_TRACE(::testing::Message() << c.what << ", " << search);
+            resetGame();
+            thinkState.search = kind;
+            Recorder recorder;
+            const int completed = think(c.limits, recorder);
+            thinkState.search = SearchKind::playing;
+            ASSERT_GE(completed, 1);
+            if (kind == SearchKind::reference) {
+                EXPECT_EQ(completed, c.completed);
+            }
+            EXPECT_EQ(thinkState.iterationCount, completed);
+            ASSERT_EQ(static_cast<int>(recorder.finished.size()), completed);
+            for (int k = 0; k < completed; ++k) EXPECT_EQ(recorder.finished[k], k + 1);
+            const IterationResult& last = thinkState.iterations[completed - 1];
+            EXPECT_EQ((Move{game.currentFrom, game.currentTo}), (Move{last.from, last.to}));
+            EXPECT_EQ(searchRecord.thinkScore, last.score);
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/think.h"
-#include "ai/think_poll.h"
+#include "game/think_view.h"
 #include "game/scripted_game.h"
 
 namespace tulka::testing {
@@ -112,20 +112,21 @@ TEST_F(Guide, NoBellAfterComputerMovesWhenTurnedOff) {
 
 TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
     const std::string blank(24, ' ');
-    noteIterationStart(0);
+    ThinkView view;
+    view.iterationStarted(1);
     delayMillis(100);
-    keyWaitingDuringThink();
+    view.stopWanted();
     EXPECT_EQ(settingsRow(3), blank);  // too soon to say anything
-    noteIterationStart(4);
+    view.iterationStarted(5);
     delayMillis(200);
-    keyWaitingDuringThink();
+    view.stopWanted();
     EXPECT_EQ(settingsRow(3), padded("Thinking: depth 5, 0 s", 24));
     delayMillis(100);
     moveCursor(1, 20);
-    keyWaitingDuringThink();  // drawn 100 ms ago: not again
+    view.stopWanted();  // drawn 100 ms ago: not again
     EXPECT_EQ(memory_console::cursorRow(), 20);
     delayMillis(1100);
-    keyWaitingDuringThink();
+    view.stopWanted();
     EXPECT_EQ(settingsRow(3), padded("Thinking: depth 5, 1 s", 24));
 
     // The computer's move takes the line away.

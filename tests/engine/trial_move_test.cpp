@@ -84,7 +84,7 @@ TEST(TrialMoveTest, MatchesPlainMakeAndUnmakeEverywhere) {
 
             for (bool withEnclosed : {true, false}) {
                 SCOPED_TRACE(withEnclosed ? "with enclosed" : "without enclosed");
-                SavedCounters saved;
+                MaskState saved;
                 if (withEnclosed)
                     makeTrialMove<true>(saved);
                 else

@@ -6,47 +6,9 @@
 #include "ai/transposition_table.h"
 #include "ai/zobrist.h"
 #include "engine/counts_after_move.h"
+#include "engine/mask_state.h"
 
 namespace tulka::fast {
-
-// The masks and counters of a position: all the search reads of it, so all a trial move
-// has to change.
-struct MaskState {
-    CellMask pieceMask[2];
-    CellMask emptyMask;
-    CellMask adjacentMask[2];
-    std::uint8_t pieceCount[2];
-    std::uint8_t moveCount[2];
-    std::uint8_t enclosedCount[2];
-};
-
-// Returns the masks and counters of the position on the board.
-inline MaskState maskState() {
-    const GameState& g = game;
-    return {{g.pieceMask[0], g.pieceMask[1]},       g.emptyMask,
-            {g.adjacentMask[0], g.adjacentMask[1]}, {g.pieceCount[0], g.pieceCount[1]},
-            {g.moveCount[0], g.moveCount[1]},       {g.enclosedCount[0], g.enclosedCount[1]}};
-}
-
-// Puts back masks and counters kept with maskState.
-inline void setMaskState(const MaskState& in) {
-    GameState& g = game;
-    for (int side = 0; side < 2; ++side) {
-        g.pieceMask[side] = in.pieceMask[side];
-        g.adjacentMask[side] = in.adjacentMask[side];
-        g.pieceCount[side] = in.pieceCount[side];
-        g.moveCount[side] = in.moveCount[side];
-        g.enclosedCount[side] = in.enclosedCount[side];
-    }
-    g.emptyMask = in.emptyMask;
-}
-
-// Returns the adjacency mask without those candidate cells that no piece of pieces touches.
-inline CellMask dropUnreached(CellMask adjacent, CellMask candidates, CellMask pieces) {
-    for (CellMask m = candidates & adjacent; m != 0; m &= m - 1)
-        adjacent &= ~lowestIf(m, (neighboursOfLowest(m) & pieces) == 0);
-    return adjacent;
-}
 
 // Writes the masks and counters the side's move leaves, and nothing else: the board, the
 // history and the per-square tables stay those of the root, which the search never reads
@@ -105,32 +67,36 @@ template <bool WithEnclosed, bool ForLastPly = false>
     makeMasksOnly<WithEnclosed, ForLastPly>(nodeMasks<WithEnclosed, false>(s, from), move);
 }
 
-// Makes the current move of the side to move on the masks and counters alone.
-void makeTrial();
+// Makes the move of the side to move on the masks and counters alone.
+void makeTrial(Move move);
 
-// The current move of the side to move, made on the masks for as long as the object lives
-// and counted as a node.
+// Returns the key of the position the move leaves at a node of depth d, its table bucket on
+// its way to the cache; 0 when the child keeps no entries (the last two plies).
+inline PositionKey childKeyOf(int d, PositionKey key, Move move) {
+    if (d <= 2) return 0;
+    const PositionKey child = keyAfterMove(key, move);
+    prefetchTable(child);
+    return child;
+}
+
+// The move of the side to move at a node of depth d with the key, made on the masks for as
+// long as the guard lives and counted as a node. The child's key, which reads the position
+// before the move, is worked out first.
 class TrialMove {
   public:
-    TrialMove() : saved_(maskState()) {
+    TrialMove(Move move, int d, PositionKey key) : childKey_(childKeyOf(d, key, move)), saved_(maskState()) {
         ++self.nodes;
-        makeTrial();
+        makeTrial(move);
     }
     ~TrialMove() { setMaskState(saved_); }
     TrialMove(const TrialMove&) = delete;
     TrialMove& operator=(const TrialMove&) = delete;
 
+    PositionKey childKey() const { return childKey_; }
+
   private:
+    PositionKey childKey_;
     MaskState saved_;
 };
-
-// Returns the key of the position the current move leaves at a node of depth d, its table
-// bucket on its way to the cache; 0 when the child keeps no entries (the last two plies).
-inline PositionKey childKeyOf(int d, PositionKey key) {
-    if (d <= 2) return 0;
-    const PositionKey child = keyAfterMove(key);
-    prefetchTable(child);
-    return child;
-}
 
 }  // namespace tulka::fast
