@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ai/think.h"
+#include "support/fixture_games.h"
+#include "support/names.h"
 #include "support/random_positions.h"
 #include "console/console.h"
 
@@ -42,6 +44,35 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
         think(4);
         acceptThinkFields(*before);
         EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0) << "seed " << seed;
+    }
+}
+
+// With more than 30 pieces the variants score enclosed pieces apart: in late.sav
+// they choose different moves at level 2, and each search takes the variant
+// handed to the side to move, never the other side's.
+TEST(ThinkTest, TakesTheVariantOfTheSideToMove) {
+    struct VariantCase {
+        SearchKind search;
+        int variant;
+        const char* move;
+    };
+    const VariantCase cases[] = {
+        {SearchKind::reference, 0, "C5"},
+        {SearchKind::reference, 1, "H6"},
+        {SearchKind::game, 0, "C5"},
+        {SearchKind::game, 1, "H6"},
+    };
+    for (const VariantCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.search == SearchKind::game ? "game" : "reference")
+                                          << " search, variant " << c.variant);
+        replayFixture("late.sav");
+        ASSERT_GT(game.pieceCount[kO] + game.pieceCount[kX], 30);
+        game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(c.variant);
+        game.computerVariant[game.sideToMove ^ 1] = static_cast<std::uint8_t>(1 - c.variant);
+        thinkState.search = c.search;
+        think(2);
+        thinkState.search = SearchKind::game;
+        EXPECT_EQ(moveText(game.currentFrom, game.currentTo), c.move);
     }
 }
 
