@@ -15,6 +15,7 @@ colours() { tm capture-pane -p -e -t t; }
 cursor() { tm display -p -t t '#{cursor_x} #{cursor_y}'; }
 keys() { tm send-keys -t t "$@"; }
 mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
+mouse_form() { [ "$(tm display -p -t t '#{mouse_sgr_flag}')" = 1 ] && echo extended || echo older; }
 
 # Prints the bytes of a printf format and its arguments in hex, as send-keys -H takes them.
 hex_of() { printf "$@" | od -An -tx1 | tr -s ' \n' ' '; }
@@ -34,6 +35,34 @@ send_timed() {
     fi
   done
   tm "${args[@]}"
+}
+
+# Prints the character of a byte value.
+char() { printf "\\$(printf %03o "$1")"; }
+
+# The form of the reports click sends: extended (Esc [ < button;column;row, M for
+# the press and m for the release) or older (Esc [ M and a byte each of 32 plus
+# the button, the column and the row; button 3 for the release).
+form=extended
+
+# Sends a left press in that form at a 1-based column and row, then after GAP ms
+# (100 unless given) its release; SPLIT ms, when given, part the press's first
+# five bytes from the rest.
+click() {
+  local press release split=${4:-0}
+  if [ "$form" = older ]; then
+    press=$'\e[M'"$(char 32)$(char $((32 + $1)))$(char $((32 + $2)))"
+    release=$'\e[M'"$(char 35)$(char $((32 + $1)))$(char $((32 + $2)))"
+  else
+    press=$(printf '\033[<0;%d;%dM' "$1" "$2")
+    release=$(printf '\033[<0;%d;%dm' "$1" "$2")
+  fi
+  if [ "$split" -gt 0 ]; then
+    send_timed "$(hex_of '%s' "${press:0:5}")" "+$split" "$(hex_of '%s' "${press:5}")" "+${3:-100}" \
+      "$(hex_of '%s' "$release")"
+  else
+    send_timed "$(hex_of '%s' "$press")" "+${3:-100}" "$(hex_of '%s' "$release")"
+  fi
 }
 
 # Sends bytes given in hex one at a time, GAP milliseconds apart.
