@@ -11,14 +11,8 @@ source "$(dirname "$0")/lib.sh" || exit 1
 move_number() { screen | sed -n 10p | cut -c21-26 | tr -dc 0-9; }
 
 # Waits up to ten seconds for the move number to reach at least N.
-wait_move() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(move_number)" -ge "$1" ] 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "$2: the move number stayed at $(move_number), below $1"
-}
+move_reached() { [ "$(move_number)" -ge "$1" ] 2>/dev/null; }
+wait_move() { succeeds_soon move_reached "$1" || fail "$2: the move number stayed at $(move_number), below $1"; }
 
 start_shell xterm-256color
 start_game
