@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "ai/think.h"
 #include "ai/transposition_table.h"
 #include "savegame/scanner.h"
+#include "support/fixture_games.h"
 #include "support/key_stop.h"
 #include "support/random_positions.h"
 #include "tools/bench_positions.h"
@@ -133,11 +132,7 @@ TEST(FastSearchTest, AgreesWithTheReferenceAtLevelSix) {
 // A key during a level-9 think stops every thread at once: the think returns soon after
 // the console first shows it, without polling again, and the key stays for the caller.
 TEST(FastSearchTest, KeyStopsALevelNineThinkAtOnce) {
-    resetGame();
-    std::ifstream file(std::string(TULKA_FIXTURES_DIR) + "/middle.sav", std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    replaySavedGame(bytes.data(), bytes.size());
+    replayFixture("middle.sav");
     clearTable();
     setSearchThreads(3);
     constexpr std::uint64_t kPollsBeforeKey = 20;

@@ -1,6 +1,7 @@
 // The figures of tests/fixtures/expected.txt, from the tulka-engine program itself:
 // the move, score and node count of a think, and perft counts, on the saved games
-// beside it.
+// beside it. A "fast" line pins the game's own search on one thread, node count
+// included: its nodes change with any change to its order, cut-offs or tables.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,12 +33,17 @@ TEST(FixturesTest, EveryExpectedLineMatchesTheEngineProgram) {
         std::string file, command;
         int argument = 0, variant = 0;
         words >> file >> command >> argument;
-        if (command == "think") words >> variant;
+        if (command == "think" || command == "fast") words >> variant;
         const std::string want = line.substr(line.find("=>") + 3);
         if (command == "perft") {
             const EngineRun run = runEngine("perft " + std::to_string(argument) + " " + fixture(file));
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(lastLineUntimed(run), "depth " + std::to_string(argument) + " " + want);
+        } else if (command == "fast") {
+            const EngineRun run = runEngine("think " + std::to_string(argument) + " --variant " +
+                                            std::to_string(variant) + " --fast --threads 1 " + fixture(file));
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(lastLineUntimed(run), want);
         } else {
             const std::string think = "think " + std::to_string(argument) + " --variant " +
                                       std::to_string(variant) + " " + fixture(file);

@@ -81,9 +81,18 @@ int exactValue(int d) {
     return best;
 }
 
+// Each move's value comes from a full search below it, slow where the build is
+// instrumented, so the sanitizer build checks fewer positions; twelve seeds still
+// cover every mix of crowding, phase and variant the seeds pick.
+#ifdef NDEBUG
+constexpr std::uint32_t kCeilingSeeds = 80;
+#else
+constexpr std::uint32_t kCeilingSeeds = 12;
+#endif
+
 TEST(LastPlyBoundsTest, NoMoveTwoPliesAboveTheLastScoresAboveItsCeiling) {
     int bounded = 0;
-    for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+    for (std::uint32_t seed = 1; seed <= kCeilingSeeds; ++seed) {
         setUpRandomPosition(seed, seed % 3 == 0 ? 150 : 50);
         searchRecord.phaseFlag = seed % 4 < 2;
         searchRecord.variantFlag = seed % 2;

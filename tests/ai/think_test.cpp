@@ -10,6 +10,8 @@
 
 #include "ai/search_record.h"
 #include "ai/think.h"
+#include "support/fixture_games.h"
+#include "support/names.h"
 #include "console/console.h"
 #include "game/think_view.h"
 #include "support/random_positions.h"
@@ -37,6 +39,35 @@ TEST(ThinkTest, LeavesThePositionAndTheRecordedLineAsItFoundThem) {
         thinkOnScreen(4, 0);
         acceptThinkFields(*before);
         EXPECT_EQ(std::memcmp(before.get(), &game, sizeof game), 0) << "seed " << seed;
+    }
+}
+
+// With more than 30 pieces the variants score enclosed pieces apart: in late.sav
+// they choose different moves at level 2, and each search takes the variant
+// handed to the side to move, never the other side's.
+TEST(ThinkTest, TakesTheVariantOfTheSideToMove) {
+    struct VariantCase {
+        SearchKind search;
+        int variant;
+        const char* move;
+    };
+    const VariantCase cases[] = {
+        {SearchKind::reference, 0, "C5"},
+        {SearchKind::reference, 1, "H6"},
+        {SearchKind::playing, 0, "C5"},
+        {SearchKind::playing, 1, "H6"},
+    };
+    for (const VariantCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.search == SearchKind::playing ? "playing" : "reference")
+                                          << " search, variant " << c.variant);
+        replayFixture("late.sav");
+        ASSERT_GT(game.pieceCount[kO] + game.pieceCount[kX], 30);
+        game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(c.variant);
+        game.computerVariant[game.sideToMove ^ 1] = static_cast<std::uint8_t>(1 - c.variant);
+        thinkState.search = c.search;
+        think(2, game.computerVariant[game.sideToMove]);
+        thinkState.search = SearchKind::playing;
+        EXPECT_EQ(moveText(game.currentFrom, game.currentTo), c.move);
     }
 }
 

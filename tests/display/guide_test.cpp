@@ -7,6 +7,7 @@
 #include "ai/think.h"
 #include "game/think_view.h"
 #include "game/scripted_game.h"
+#include "support/fixture_games.h"
 
 namespace tulka::testing {
 namespace {
@@ -81,6 +82,25 @@ TEST_F(Guide, HintNamesAndMarksTheMoveUntilTheNextKey) {
     EXPECT_EQ(settingsRow(10), padded("F1 keys", 24));
     EXPECT_EQ(memory_console::textAt(6, 3, 3), " . ");
     EXPECT_EQ(memory_console::errorBeepCount(), 0);
+}
+
+// The hint thinks with the variant the keys chose: late.sav has more than 30
+// pieces, where the variants choose different moves (the reference search's at
+// level 2), whatever the side to move was handed before.
+TEST_F(Guide, HintTakesTheChosenVariant) {
+    const struct {
+        KeyValue variantKey;
+        const char* shown;
+    } cases[] = {{kKeyCtrlN, "Hint: C5"}, {kKeyCtrlO, "Hint: H6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        replayFixture("late.sav");
+        game.computerVariant[game.sideToMove] = c.variantKey == kKeyCtrlN ? 1 : 0;
+        drawScreen();
+        memory_console::pushKeys({'2', c.variantKey, 'h'});
+        EXPECT_THROW(mainLoop(), std::logic_error);
+        EXPECT_EQ(settingsRow(10), padded(c.shown, 24));
+    }
 }
 
 // A key waiting stops the hint's think as it takes a side back from the computer:

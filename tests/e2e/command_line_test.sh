@@ -1,6 +1,7 @@
 # The command line: --help and --version print and exit 0, a saved game named
-# on it is loaded at the start (FILE ERROR when it cannot be), and any other
-# argument is refused on one line of standard error with status 2.
+# on it is loaded at the start (FILE ERROR when it cannot be), --no-bell keeps
+# the bell after the computer's moves quiet, and any other argument is refused
+# on one line of standard error with status 2.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 help=$("$tulka" --help) || fail "--help did not exit 0"
@@ -68,4 +69,27 @@ wait_for 'x +0 .*No such file or directory$'  # the reason, beside the move line
 wait_for '^     o \. \. \. x +0( |$)'
 keys Escape
 wait_for '^exit=0$'
+
+# The computer plays O's first move at level 1, then a refused key rings once,
+# after everything before it is read. Each case: the option (none), the bells
+# rung by then, and the settings block's tone line.
+while read -r options rung tone; do
+  [ "$options" = none ] && options=
+  start_shell xterm-256color
+  count_bells
+  run "$tulka $options; echo exit=\$?"
+  wait_for 'TULKA 1\.5'
+  wait_for "^.{56}${tone//_/ }\$"
+  keys 1 Space
+  wait_for '^     o \. \. \. x +1    B2( |$)'
+  keys x
+  wait_until "the bell of the refused key" eval '[ "$(bells)" -ge "$rung" ]'
+  sleep 0.2
+  [ "$(bells)" = "$rung" ] || fail "tulka $options: $(bells) bells, not $rung"
+  keys Escape
+  wait_for '^exit=0$'
+done <<'CASES'
+none 2 Tone:_1_ms
+--no-bell 1 Pause_after_move_1_ms
+CASES
 echo "PASS"

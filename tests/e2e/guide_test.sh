@@ -1,18 +1,13 @@
 # The free space of the screen in a real terminal: the settings block following
 # each settings key, the thinking line during a level-8 think, the key legend
 # shown and hidden by F1 and '?', and the same keys in --help and the manual page.
+e2e_limit=240  # a sanitizer build may take three minutes for its level-9 move
 source "$(dirname "$0")/lib.sh" || exit 1
 long_think=$(realpath "$(dirname "$0")/../fixtures/long_think.sav")
 
 # Waits up to ten seconds for no line of the screen to match an extended regex.
-wait_gone() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    screen | grep -Eq -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for /$1/ to go"
-}
+screen_lacks() { ! screen_has "$1"; }
+wait_gone() { succeeds_soon screen_lacks "$1" || fail "timed out waiting for /$1/ to go"; }
 
 start_shell
 start_game

@@ -8,13 +8,33 @@ if ! command -v tmux >/dev/null; then
 fi
 work=$(mktemp -d)
 tm() { tmux -S "$work/tmux" "$@"; }  # a private server whose socket goes with $work
-trap 'tm kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"' EXIT
+
+# However its waits fare, a test ends within e2e_limit seconds (a test may set it
+# before sourcing this file): the watchdog fails it, and kills it, its children
+# and its private server when it has not ended five seconds later.
+e2e_limit=${e2e_limit:-120}
+test_pid=$$
+(
+  watchdog_pid=$BASHPID
+  trap 'exit 0' TERM
+  sleep "$e2e_limit" 3>&- & wait $!
+  kill -USR1 "$test_pid" 2>/dev/null
+  sleep 5 3>&- & wait $!
+  tmux -S "$work/tmux" kill-server 2>/dev/null
+  children=$(pgrep -P "$test_pid" | grep -vx "$watchdog_pid")
+  kill -KILL "$test_pid" $children 2>/dev/null && echo "FAIL: killed $e2e_limit s after its start" >&3
+  rm -rf "$work"
+) 3>&1 >/dev/null 2>&1 &
+watchdog=$!
+trap 'fail "the test ran for more than $e2e_limit s"' USR1
+trap 'kill "$watchdog" 2>/dev/null; tm kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"' EXIT
 
 screen() { tm capture-pane -p -t t; }
 colours() { tm capture-pane -p -e -t t; }
 cursor() { tm display -p -t t '#{cursor_x} #{cursor_y}'; }
 keys() { tm send-keys -t t "$@"; }
 mouse_flags() { tm display -p -t t '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
+mouse_form() { [ "$(tm display -p -t t '#{mouse_sgr_flag}')" = 1 ] && echo extended || echo older; }
 
 # Prints the bytes of a printf format and its arguments in hex, as send-keys -H takes them.
 hex_of() { printf "$@" | od -An -tx1 | tr -s ' \n' ' '; }
@@ -36,6 +56,34 @@ send_timed() {
   tm "${args[@]}"
 }
 
+# Prints the character of a byte value.
+char() { printf "\\$(printf %03o "$1")"; }
+
+# The form of the reports click sends: extended (Esc [ < button;column;row, M for
+# the press and m for the release) or older (Esc [ M and a byte each of 32 plus
+# the button, the column and the row; button 3 for the release).
+form=extended
+
+# Sends a left press in that form at a 1-based column and row, then after GAP ms
+# (100 unless given) its release; SPLIT ms, when given, part the press's first
+# five bytes from the rest.
+click() {
+  local press release split=${4:-0}
+  if [ "$form" = older ]; then
+    press=$'\e[M'"$(char 32)$(char $((32 + $1)))$(char $((32 + $2)))"
+    release=$'\e[M'"$(char 35)$(char $((32 + $1)))$(char $((32 + $2)))"
+  else
+    press=$(printf '\033[<0;%d;%dM' "$1" "$2")
+    release=$(printf '\033[<0;%d;%dm' "$1" "$2")
+  fi
+  if [ "$split" -gt 0 ]; then
+    send_timed "$(hex_of '%s' "${press:0:5}")" "+$split" "$(hex_of '%s' "${press:5}")" "+${3:-100}" \
+      "$(hex_of '%s' "$release")"
+  else
+    send_timed "$(hex_of '%s' "$press")" "+${3:-100}" "$(hex_of '%s' "$release")"
+  fi
+}
+
 # Sends bytes given in hex one at a time, GAP milliseconds apart.
 keys_spaced() {
   local gap=$1 byte parts=()
@@ -55,25 +103,27 @@ fail() {
   exit 1
 }
 
-# Waits up to ten seconds for a line of the screen to match an extended regex.
-wait_for() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    screen | grep -Eq -- "$1" && return 0
+# Returns whether a command succeeds within ten seconds by the clock, trying it
+# every tenth of a second: a slow capture on a loaded machine does not stretch it.
+succeeds_soon() {
+  local deadline=$((SECONDS + 11))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  fail "timed out waiting for /$1/"
 }
+
+# Returns whether a line of the screen matches an extended regex.
+screen_has() { screen | grep -Eq -- "$1"; }
+
+# Waits up to ten seconds for a line of the screen to match an extended regex.
+wait_for() { succeeds_soon screen_has "$1" || fail "timed out waiting for /$1/"; }
 
 # Waits up to ten seconds for a command to succeed; fails saying what was awaited.
 wait_until() {
-  local what=$1 i
+  local what=$1
   shift
-  for ((i = 0; i < 100; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
+  succeeds_soon "$@" || fail "timed out waiting for $what"
 }
 
 # Rings are counted from here on: each bell the pane rings adds a line to a file.
@@ -99,26 +149,15 @@ wait_thinking() {
   wait_until "the game to think" eval '[ "$(cpu_ticks "$pid")" -ge $((start + 20)) ]'
 }
 
+cursor_at() { [ "$(cursor)" = "$1" ]; }
+cursor_off_row_12() { [ "$(cursor | cut -d' ' -f2)" != 11 ]; }
+
 # Waits up to ten seconds for the text cursor to stand at a 0-based "x y".
-wait_cursor() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(cursor)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for the cursor at $1, it is at $(cursor)"
-}
+wait_cursor() { succeeds_soon cursor_at "$1" || fail "timed out waiting for the cursor at $1, it is at $(cursor)"; }
 
 # Waits up to ten seconds for a prompt on row 12 to close: the text cursor
 # leaves that row. A key sent sooner would join the Esc as one unknown key.
-wait_prompt_closed() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(cursor | cut -d' ' -f2)" != 11 ] && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for the prompt to close"
-}
+wait_prompt_closed() { succeeds_soon cursor_off_row_12 || fail "timed out waiting for the prompt to close"; }
 
 # Returns whether A1's O piece shows light red and A5's X piece light blue, as
 # a 16-colour terminal writes them.

@@ -1,37 +1,18 @@
 # Left clicks, written to the pane as the terminal's mouse reports with the
-# press and its release apart, as a real click arrives, play on the board: a
+# press and its release apart, as a real click arrives (in the extended form;
+# mouse_forms_test.sh has both forms), play on the board: a
 # click on a piece selects it, a click next to it grows there, clicks off the
 # board do nothing, and the mouse mode is gone while suspended and after the
 # game. Against the computer a click is acted on at once; other buttons and
 # reports cut short are ignored without holding anything up.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-# Sends a left press at a 1-based column and row, then after GAP ms (100 unless
-# given) its release; SPLIT ms, when given, part the press's first five bytes from the rest.
-click() {
-  local press release split=${4:-0}
-  press=$(printf '\033[<0;%d;%dM' "$1" "$2")
-  release=$(printf '\033[<0;%d;%dm' "$1" "$2")
-  if [ "$split" -gt 0 ]; then
-    send_timed "$(hex_of '%s' "${press:0:5}")" "+$split" "$(hex_of '%s' "${press:5}")" "+${3:-100}" \
-      "$(hex_of '%s' "$release")"
-  else
-    send_timed "$(hex_of '%s' "$press")" "+${3:-100}" "$(hex_of '%s' "$release")"
-  fi
-}
-
 # Prints the move number the status panel shows.
 move_number() { screen | sed -n 10p | cut -c21-26 | tr -dc 0-9; }
 
 # Waits up to ten seconds for the move number to reach at least N.
-wait_move() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(move_number)" -ge "$1" ] 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "$2: the move number stayed at $(move_number), below $1"
-}
+move_reached() { [ "$(move_number)" -ge "$1" ] 2>/dev/null; }
+wait_move() { succeeds_soon move_reached "$1" || fail "$2: the move number stayed at $(move_number), below $1"; }
 
 start_shell xterm-256color
 start_game

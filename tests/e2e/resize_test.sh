@@ -1,6 +1,6 @@
 # A window under 80x13 shows what size the game needs and that Esc quits, and
 # takes no key but Esc; back at 80x25 the game is as it was; Esc in a small
-# window takes the notice away.
+# window takes the notice away and gives the shell the mouse back.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 start_shell xterm-256color
@@ -27,4 +27,5 @@ wait_for 'this window is 80x12'
 keys Escape
 expect_exit 0
 screen | grep -Eq 'needs|this window|Esc ends' && fail "the size notice stayed after the game"
+[ "$(mouse_flags)" = "000" ] || fail "the mouse mode was left on after the game ended in a small window"
 echo "PASS"

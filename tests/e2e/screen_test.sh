@@ -40,13 +40,16 @@ while read -r term o_colour x_colour empty_colour; do
   grep -q "$x_colour"'x' <<<"$a_row" || fail "$term: the X piece at A5 is not light blue"
   grep -q "$empty_colour"'\.' <<<"$a_row" || fail "$term: the empty cell at A2 is not dark grey"
   # A full line in the save prompt ends at column 80: nothing wraps to row 13.
+  # Refused on Enter, that path gives way to FILE ERROR on the whole row, its
+  # 80th column included.
   keys F2
   wait_for '^  Enter the pathname where to save the game$'
-  keys -l "$(printf 'a%.0s' {1..85})"
-  wait_for '^a{80}$'
+  keys -l "/nonexistent/$(printf 'a%.0s' {1..72})"
+  wait_for '^/nonexistent/a{67}$'
   [ "$(cursor)" = "79 11" ] && [ -z "$(screen | sed -n 13p)" ] || fail "$term: the line did not stop at column 80"
-  keys Escape
-  wait_prompt_closed
+  keys Enter
+  wait_for '^FILE ERROR'
+  [ "$(screen | sed -n 12p)" = "FILE ERROR" ] || fail "$term: row 12 after the refused path: '$(screen | sed -n 12p)'"
   keys Escape
   expect_exit 0
   [ "$(screen | head -10)" = "$expected_end" ] || fail "$term: the board did not stay on the screen"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 #include <string>
@@ -91,12 +92,20 @@ TEST(LineEntryScreen, PromptStaysUntilTheFirstCharacter) {
     EXPECT_EQ(memory_console::cursorRow(), kMessageRow);
 }
 
+// The first character alone clears the prompt; a backspace erases the last one.
 TEST(LineEntryScreen, FirstCharacterClearsThePromptAndBackspaceErases) {
-    resetGame();
-    memory_console::pushKeys({'a', 'b', 'c', kBackspace, 27});
-    EXPECT_EQ(readLine(kPrompt), 27);
-    EXPECT_EQ(memory_console::rowText(kMessageRow), padded("ab"));
-    EXPECT_EQ(memory_console::cursorColumn(), 3);
+    const struct {
+        std::vector<KeyValue> keys;
+        const char* shown;
+    } cases[] = {{{'a', 27}, "a"}, {{'a', 'b', 'c', kBackspace, 27}, "ab"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        resetGame();
+        for (const KeyValue key : c.keys) memory_console::pushKey(key);
+        EXPECT_EQ(readLine(kPrompt), 27);
+        EXPECT_EQ(memory_console::rowText(kMessageRow), padded(c.shown));
+        EXPECT_EQ(memory_console::cursorColumn(), static_cast<int>(std::strlen(c.shown)) + 1);
+    }
 }
 
 TEST(LineEntryScreen, FullLineKeepsItsLastCharacter) {

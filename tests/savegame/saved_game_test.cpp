@@ -219,6 +219,27 @@ TEST_F(SavegameTest, LongestGameLoadsBackWhole) {
     EXPECT_EQ(recordedSlots(), saved);
 }
 
+// A file of exactly the largest size loads to its last byte: the longest game,
+// spaces after its comment filling it up, and its last move ended by the CR
+// alone, the file's last byte.
+TEST_F(SavegameTest, GameOfTheLargestSizeLoadsToItsLastByte) {
+    playShuttle(kMaxGameMoves);
+    const std::vector<Slot> saved = recordedSlots();
+    save(dir / "longest.sav", "999 moves");
+    std::string text = readBytes(dir / "longest.sav");
+    ASSERT_EQ(text.back(), '\n');
+    text.pop_back();
+    const std::size_t body = text.find("\r\n") + 2;
+    ASSERT_LT(text.size(), kMaxSavedGameBytes);
+    text.insert(body, kMaxSavedGameBytes - text.size(), ' ');
+    writeBytes(dir / "largest.sav", text);
+    ASSERT_EQ(fs::file_size(dir / "largest.sav"), kMaxSavedGameBytes);
+    resetGame();
+    load(dir / "largest.sav");
+    EXPECT_EQ(game.moveNumber, kMaxGameMoves);
+    EXPECT_EQ(recordedSlots(), saved);
+}
+
 // An end request stops the reading between blocks, asked before the first or
 // after it; the whole file is read before anything is replayed, so the current
 // game stays as it was.
