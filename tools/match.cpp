@@ -19,15 +19,34 @@ namespace tulka {
 
 namespace {
 
+// Returns the thinks' microseconds as words: their count, then each.
+std::string microsText(const std::vector<std::uint32_t>& micros) {
+    std::ostringstream out;
+    out << micros.size();
+    for (std::uint32_t us : micros) out << ' ' << us;
+    return out.str();
+}
+
+// Returns whether the stream's next words are a count and as many microseconds, read into micros.
+bool parseMicros(std::istream& in, std::vector<std::uint32_t>& micros) {
+    std::size_t count = 0;
+    in >> count;
+    micros.resize(in && count <= kMatchMoveLimit ? count : 0);
+    for (std::uint32_t& us : micros) in >> us;
+    return static_cast<bool>(in);
+}
+
+bool parseMicrosLine(const std::string& line, std::vector<std::uint32_t>& micros) {
+    std::istringstream in(line);
+    return parseMicros(in, micros);
+}
+
 // Returns the record as the line a game's process sends back.
 std::string recordLine(const GameRecord& record) {
     std::ostringstream out;
     out << record.index << ' ' << record.pieces[kO] << ' ' << record.pieces[kX] << ' ' << record.moves << ' '
         << record.unfinished;
-    for (const auto& micros : record.micros) {
-        out << ' ' << micros.size();
-        for (std::uint32_t us : micros) out << ' ' << us;
-    }
+    for (const auto& micros : record.micros) out << ' ' << microsText(micros);
     out << '\n';
     return out.str();
 }
@@ -36,13 +55,9 @@ std::string recordLine(const GameRecord& record) {
 bool parseRecordLine(const std::string& line, GameRecord& record) {
     std::istringstream in(line);
     in >> record.index >> record.pieces[kO] >> record.pieces[kX] >> record.moves >> record.unfinished;
-    for (auto& micros : record.micros) {
-        std::size_t count = 0;
-        in >> count;
-        micros.resize(in ? count : 0);
-        for (std::uint32_t& us : micros) in >> us;
-    }
-    return static_cast<bool>(in);
+    for (auto& micros : record.micros)
+        if (!parseMicros(in, micros)) return false;
+    return true;
 }
 
 // Returns whether all the bytes went out.
@@ -86,7 +101,8 @@ pid_t startGame(const std::vector<Opening>& openings, int index, const PlayerSet
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
-        const bool sent = writeAll(ends[1], recordLine(playGame(openings, index, players)));
+        GameRecord record;
+        const bool sent = playGame(openings, index, players, record) && writeAll(ends[1], recordLine(record));
         _exit(sent ? 0 : 1);
     }
     close(ends[1]);
@@ -115,6 +131,57 @@ void stopGames(std::map<pid_t, GameProcess>& running) {
     running.clear();
 }
 
+// Returns whether all size bytes arrived before the other end closed.
+bool readExactly(int fd, void* bytes, std::size_t size) {
+    auto* at = static_cast<unsigned char*>(bytes);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t got = read(fd, at + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Returns whether the game was played out from its opening by the player me (0 for A),
+// which thinks on its own turns and sends its moves to out, and takes the other
+// player's moves from in; record gets the end and me's thinks.
+bool playTurns(const std::vector<Opening>& openings, int index, const PlayerSettings players[2], int me, int in,
+               int out, GameRecord& record) {
+    record.index = index;
+    playOpening(openings[static_cast<std::size_t>(index / 2)]);
+    clearTable();  // allocates and touches the table now, not in the first move's time
+    const Side firstSide = firstPlaysO(index) ? kO : kX;
+    while (!isGameOver() && game.moveNumber < kMatchMoveLimit) {
+        Move move{kNoSquare, kPassSquare};
+        if (!mustPass()) {
+            const int player = game.sideToMove == firstSide ? 0 : 1;
+            if (player == me) {
+                const auto start = std::chrono::steady_clock::now();
+                move = chooseMove(players[player]);
+                const auto elapsed = std::chrono::steady_clock::now() - start;
+                record.micros[player].push_back(static_cast<std::uint32_t>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
+                const Square bytes[2] = {move.from, move.to};
+                if (!writeAll(out, std::string(bytes, bytes + 2))) return false;
+            } else {
+                Square bytes[2];
+                if (!readExactly(in, bytes, sizeof bytes)) return false;
+                move = {bytes[0], bytes[1]};
+                if (!isLegalMove(move.from, move.to)) return false;
+            }
+        }
+        game.currentFrom = move.from;
+        game.currentTo = move.to;
+        playNewMove();
+    }
+    record.unfinished = !isGameOver();
+    record.pieces[kO] = game.pieceCount[kO];
+    record.pieces[kX] = game.pieceCount[kX];
+    record.moves = game.moveNumber;
+    return true;
+}
+
 }  // namespace
 
 int firstPlayerResult(const GameRecord& record) {
@@ -131,31 +198,38 @@ Move chooseMove(const PlayerSettings& player) {
     return {game.currentFrom, game.currentTo};
 }
 
-GameRecord playGame(const std::vector<Opening>& openings, int index, const PlayerSettings players[2]) {
-    GameRecord record;
-    record.index = index;
-    playOpening(openings[index / 2]);
-    clearTable();  // allocates and touches the table now, not in the first move's time
-    const Side firstSide = firstPlaysO(index) ? kO : kX;
-    while (!isGameOver() && game.moveNumber < kMatchMoveLimit) {
-        Move move{kNoSquare, kPassSquare};
-        if (!mustPass()) {
-            const int player = game.sideToMove == firstSide ? 0 : 1;
-            const auto start = std::chrono::steady_clock::now();
-            move = chooseMove(players[player]);
-            const auto elapsed = std::chrono::steady_clock::now() - start;
-            record.micros[player].push_back(static_cast<std::uint32_t>(
-                std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
-        }
-        game.currentFrom = move.from;
-        game.currentTo = move.to;
-        playNewMove();
+bool playGame(const std::vector<Opening>& openings, int index, const PlayerSettings players[2],
+              GameRecord& record) {
+    // B plays in a process of its own, as a program of its own would, so that neither
+    // player's think starts from the other's tables.
+    int toA[2], toB[2];
+    if (pipe(toA) != 0) return false;
+    if (pipe(toB) != 0) {
+        close(toA[0]);
+        close(toA[1]);
+        return false;
     }
-    record.unfinished = !isGameOver();
-    record.pieces[kO] = game.pieceCount[kO];
-    record.pieces[kX] = game.pieceCount[kX];
-    record.moves = game.moveNumber;
-    return record;
+    const pid_t b = fork();
+    if (b < 0) {
+        for (int fd : {toA[0], toA[1], toB[0], toB[1]}) close(fd);
+        return false;
+    }
+    const int me = b == 0 ? 1 : 0;
+    const int in = me == 0 ? toA[0] : toB[0];
+    const int out = me == 0 ? toB[1] : toA[1];
+    close(me == 0 ? toA[1] : toB[1]);
+    close(me == 0 ? toB[0] : toA[0]);
+    const bool played = playTurns(openings, index, players, me, in, out, record);
+    if (me == 1) {
+        const bool sent = played && writeAll(out, microsText(record.micros[1]) + '\n');
+        _exit(sent ? 0 : 1);
+    }
+    close(out);
+    const bool timed = played && parseMicrosLine(readToEnd(in), record.micros[1]);
+    int status = 0;
+    while (waitpid(b, &status, 0) < 0 && errno == EINTR) {
+    }
+    return timed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 MatchCounts countResults(const std::vector<GameRecord>& records) {

@@ -42,8 +42,11 @@ int firstPlayerResult(const GameRecord& record);
 // Returns the move the player chooses for the side to move in the position at hand.
 Move chooseMove(const PlayerSettings& player);
 
-// Returns the game of that index played out from its opening (opening index / 2).
-GameRecord playGame(const std::vector<Opening>& openings, int index, const PlayerSettings players[2]);
+// Returns whether the game of that index was played out from its opening (opening
+// index / 2), into record: A in this process and B in one of its own, each with its
+// own tables, as two programs would play.
+bool playGame(const std::vector<Opening>& openings, int index, const PlayerSettings players[2],
+              GameRecord& record);
 
 // Returns the counts of the first player's wins, draws and losses.
 MatchCounts countResults(const std::vector<GameRecord>& records);
