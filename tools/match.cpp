@@ -259,6 +259,11 @@ bool playGames(const std::vector<Opening>& openings, int count, int parallel, co
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
         if (pid < 0 && errno == EINTR) continue;
+        if (pid < 0) {
+            std::perror("tulka-engine: match: lost its games");
+            stopGames(running);
+            return false;
+        }
         const auto it = running.find(pid);
         if (it == running.end()) continue;
         const GameProcess process = it->second;
