@@ -116,8 +116,8 @@ pid_t startGame(const std::vector<Opening>& openings, int index, const PlayerSet
 // Shows the games done and the first player's results so far, on one line of a terminal.
 void showProgress(int done, int count, const MatchCounts& counts) {
     const bool terminal = isatty(STDERR_FILENO);
-    std::fprintf(stderr, "%smatch: %d/%d games, A +%d =%d -%d, score %.1f %%%s", terminal ? "\r" : "", done, count,
-                 counts.wins, counts.draws, counts.losses, 100 * scoreShare(counts),
+    std::fprintf(stderr, "%smatch: %d/%d games, A +%d =%d -%d, score %.1f %%%s", terminal ? "\r" : "", done,
+                 count, counts.wins, counts.draws, counts.losses, 100 * scoreShare(counts),
                  terminal && done < count ? "" : "\n");
 }
 
@@ -146,8 +146,8 @@ bool readExactly(int fd, void* bytes, std::size_t size) {
 // Returns whether the game was played out from its opening by the player me (0 for A),
 // which thinks on its own turns and sends its moves to out, and takes the other
 // player's moves from in; record gets the end and me's thinks.
-bool playTurns(const std::vector<Opening>& openings, int index, const PlayerSettings players[2], int me, int in,
-               int out, GameRecord& record) {
+bool playTurns(const std::vector<Opening>& openings, int index, const PlayerSettings players[2], int me,
+               int in, int out, GameRecord& record) {
     record.index = index;
     playOpening(openings[static_cast<std::size_t>(index / 2)]);
     clearTable();  // allocates and touches the table now, not in the first move's time

@@ -26,7 +26,7 @@ inline constexpr int kMatchMoveLimit = 200;
 
 // One game of a match, for the match's first player (A) and second (B).
 struct GameRecord {
-    int index = 0;  // from 0: opening index / 2, and A plays O in the even games
+    int index = 0;           // from 0: opening index / 2, and A plays O in the even games
     int pieces[2] = {0, 0};  // O's and X's at the end
     int moves = 0;
     bool unfinished = false;               // stopped at the move limit, a draw

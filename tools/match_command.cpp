@@ -57,11 +57,13 @@ void printGame(const std::vector<Opening>& openings, const GameRecord& record) {
 void printResult(const std::vector<GameRecord>& records) {
     const MatchCounts counts = countResults(records);
     const EloEstimate elo = eloEstimate(counts);
-    const auto unfinished = std::count_if(records.begin(), records.end(), [](auto& r) { return r.unfinished; });
-    std::printf("result games %zu wins %d draws %d losses %d score %.3f elo %+.1f low %+.1f high %+.1f"
-                " unfinished %td\n",
-                records.size(), counts.wins, counts.draws, counts.losses, scoreShare(counts), elo.difference,
-                elo.low, elo.high, unfinished);
+    const auto unfinished =
+        std::count_if(records.begin(), records.end(), [](auto& r) { return r.unfinished; });
+    std::printf(
+        "result games %zu wins %d draws %d losses %d score %.3f elo %+.1f low %+.1f high %+.1f"
+        " unfinished %td\n",
+        records.size(), counts.wins, counts.draws, counts.losses, scoreShare(counts), elo.difference, elo.low,
+        elo.high, unfinished);
 }
 
 // Returns whether the word at argv[i] is a player's option, read into player (i moves
@@ -120,7 +122,8 @@ int runMatchCommand(int argc, char** argv) {
     const int most = 2 * static_cast<int>(openings.size());
     if (games == 0) games = most;
     if (games > most) {
-        std::fprintf(stderr, "tulka-engine: %s: %zu openings give at most %d games\n", path, openings.size(), most);
+        std::fprintf(stderr, "tulka-engine: %s: %zu openings give at most %d games\n", path, openings.size(),
+                     most);
         return 1;
     }
     printPlayer('A', players[0]);
@@ -155,7 +158,8 @@ int runOpeningsCommand(int argc, char** argv) {
     }
     const std::vector<Opening> openings =
         randomOpenings(count, static_cast<std::uint64_t>(seed), minPlies, maxPlies);
-    std::printf("# %zu openings of %d to %d random plies, seed %d\n", openings.size(), minPlies, maxPlies, seed);
+    std::printf("# %zu openings of %d to %d random plies, seed %d\n", openings.size(), minPlies, maxPlies,
+                seed);
     for (const Opening& opening : openings) std::printf("%s\n", openingLine(opening).c_str());
     return openings.size() == static_cast<std::size_t>(count) ? 0 : 1;
 }

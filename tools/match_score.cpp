@@ -20,8 +20,8 @@ EloEstimate eloEstimate(const MatchCounts& counts) {
     constexpr double kTwoSided95 = 1.959964;
     const double games = counts.wins + counts.draws + counts.losses;
     const double share = scoreShare(counts);
-    const double spread = (counts.wins * (1 - share) * (1 - share) + counts.draws * (0.5 - share) * (0.5 - share) +
-                           counts.losses * share * share) /
+    const double spread = (counts.wins * (1 - share) * (1 - share) +
+                           counts.draws * (0.5 - share) * (0.5 - share) + counts.losses * share * share) /
                           games;
     const double margin = kTwoSided95 * std::sqrt(spread / games);
     return {eloForShare(share), eloForShare(share - margin), eloForShare(share + margin)};

@@ -22,9 +22,9 @@ bool isCellName(std::string_view name) {
 
 // Returns whether the word is a move's word, with the move in move.
 bool parseMoveWord(std::string_view word, Move& move) {
-    const bool named = word == "--" || isCellName(word) ||
-                       (word.size() == 5 && word[2] == '-' && isCellName(word.substr(0, 2)) &&
-                        isCellName(word.substr(3)));
+    const bool named =
+        word == "--" || isCellName(word) ||
+        (word.size() == 5 && word[2] == '-' && isCellName(word.substr(0, 2)) && isCellName(word.substr(3)));
     if (named) move = moveNamed(word);
     return named;
 }

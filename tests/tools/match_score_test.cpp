@@ -33,7 +33,8 @@ TEST(MatchScore, EloDifferenceAndIntervalOfKnownCounts) {
         SCOPED_TRACE(testing::Message() << c.counts.wins << " " << c.counts.draws << " " << c.counts.losses);
         EXPECT_DOUBLE_EQ(scoreShare(c.counts), c.share);
         const EloEstimate elo = eloEstimate(c.counts);
-        for (auto [got, expected] : {std::pair{elo.difference, c.difference}, {elo.low, c.low}, {elo.high, c.high}}) {
+        for (auto [got, expected] :
+             {std::pair{elo.difference, c.difference}, {elo.low, c.low}, {elo.high, c.high}}) {
             if (std::isinf(expected))
                 EXPECT_EQ(got, expected);
             else
