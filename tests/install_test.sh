@@ -37,7 +37,8 @@ engine_text=$(LC_ALL=C MANWIDTH=80 MANPATH="$prefix/share/man" man --warnings tu
 [ ! -s "$prefix/man-errors" ] || fail "man tulka-engine warns: $(cat "$prefix/man-errors")"
 [ "$engine_text" = "$text" ] || fail "man tulka-engine does not show the tulka page"
 # The engine's section names every option it takes.
-for option in --variant --fast --threads --hash --iterations --help; do
+for option in --variant --fast --threads --hash --iterations --reference --openings --games --parallel --list \
+              --seed --plies --help; do
   grep -q -- "$option" <<<"$(sed -n '/^TULKA-ENGINE$/,/^EXIT STATUS$/p' <<<"$text")" ||
     fail "the engine's section does not name $option"
 done

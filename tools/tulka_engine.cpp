@@ -1,4 +1,4 @@
-// The headless engine program: move-tree counts, thinks and the benchmark,
+// The headless engine program: move-tree counts, thinks, the benchmark and matches,
 // printed in fixed formats for other programs to read.
 #include <chrono>
 #include <cstdio>
@@ -21,12 +21,11 @@
 #include "savegame/shown_name.h"
 #include "tools/bench_agreement.h"
 #include "tools/bench_positions.h"
+#include "tools/command_line.h"
+#include "tools/match.h"
 #include "tools/self_play.h"
 
 namespace {
-
-// The deepest perft and think the command line takes, as the game's level keys.
-constexpr int kMaxCommandDepth = 9;
 
 using namespace tulka;
 
@@ -37,21 +36,15 @@ constexpr char kUsage[] =
     "       tulka-engine bench [--fast]\n"
     "       tulka-engine selfplay DIR [--count N] [--seed N] [--level LEVEL]\n"
     "                              [--level-spread N] [--random-plies N]\n"
+    "       tulka-engine match LEVEL [PLAYER-OPTIONS] LEVEL [PLAYER-OPTIONS] --openings FILE\n"
+    "                          [--games N] [--parallel P] [--list]\n"
+    "       tulka-engine openings COUNT [--seed N] [--plies MIN MAX]\n"
     "       tulka-engine --help\n";
 
 // Returns the exit status of a command line that makes no sense, after the usage on stderr.
 int usage() {
     std::fputs(kUsage, stderr);
     return 2;
-}
-
-// Returns whether text is a whole decimal number from low to high, stored in value.
-bool parseNumber(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number < low || number > high) return false;
-    value = static_cast<int>(number);
-    return true;
 }
 
 // Sets up the start position and replays the saved game in the file onto it.
@@ -270,5 +263,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "think") == 0) return runThink(argc, argv);
     if (std::strcmp(argv[1], "bench") == 0) return runBench(argc, argv);
     if (std::strcmp(argv[1], "selfplay") == 0) return runSelfPlay(argc, argv);
+    if (std::strcmp(argv[1], "match") == 0) return runMatchCommand(argc, argv);
+    if (std::strcmp(argv[1], "openings") == 0) return runOpeningsCommand(argc, argv);
     return usage();
 }

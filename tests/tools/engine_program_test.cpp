@@ -100,6 +100,20 @@ TEST(EngineProgram, CommandLinesThatMakeNoSenseExitWithStatusTwoAndPrintNothing)
         "bench --slow",
         "bench --fast extra",
         "--help extra",
+        "match",
+        "match 2",
+        "match 2 1",  // no openings
+        "match 2 1 0 --openings x",
+        "match 10 1 --openings x",
+        "match --threads 2 2 1 --openings x",  // a player's option before any level
+        "match 2 --variant 2 1 --openings x",
+        "match 2 1 --openings",
+        "match 2 1 --openings x --games 0",
+        "match 2 1 --openings x --parallel 0",
+        "openings",
+        "openings 0",
+        "openings 5 --plies 3 2",
+        "openings 5 --seed",
     };
     for (const char* arguments : cases) {
         const EngineRun run = runEngine(arguments);
