@@ -65,7 +65,9 @@ struct Message {
 };
 
 inline constexpr std::size_t kMaxMessageBytes = 16;
-inline constexpr std::size_t kMaxHandshakeBytes = 1 + 1 + 1 + 1 + 4 + kSaltBytes + kKeyBytes + kNonceBytes;
+// The largest handshake frame, the joiner's hello, with the kind and version bytes.
+inline constexpr std::size_t kMaxHandshakeBytes = 2 + kKeyBytes + kNonceBytes + kProofBytes;
+static_assert(kMaxHandshakeBytes >= 2 + 6 + kSaltBytes + kKeyBytes + kNonceBytes);
 
 // Writes the frame body of a handshake frame to out (kMaxHandshakeBytes); returns its size.
 std::size_t encodeHandshake(const HandshakeFrame& frame, std::uint8_t* out);

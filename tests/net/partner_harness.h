@@ -47,6 +47,7 @@ struct End {
     PartnerLink link;
     GameState state = startPosition();
     std::vector<PartnerEvent> events;
+    std::vector<std::uint64_t> eventMillis;  // when each event came
 
     // Runs f with this end's game record in place.
     template <typename F>
@@ -63,7 +64,10 @@ struct End {
         withGame([&] {
             stepPartnerLink(link, now);
             PartnerEvent event;
-            while (takePartnerEvent(link, event)) events.push_back(event);
+            while (takePartnerEvent(link, event)) {
+                events.push_back(event);
+                eventMillis.push_back(now);
+            }
         });
     }
 
@@ -77,6 +81,17 @@ struct End {
         for (auto e = events.rbegin(); e != events.rend(); ++e)
             if (e->kind == kind) return &*e;
         return nullptr;
+    }
+
+    std::uint64_t firstMillis(PartnerEventKind kind) const {
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i].kind == kind) return eventMillis[i];
+        return 0;
+    }
+
+    LinkFault lastFault() const {
+        const PartnerEvent* fault = last(PartnerEventKind::fault);
+        return fault ? fault->fault : LinkFault::none;
     }
 
     // Plays a move on this end's game and sends it.
