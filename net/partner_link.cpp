@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sodium.h>
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -49,7 +50,13 @@ void closeConnection(PartnerLink& link, Connection& connection) {
     connection = Connection{};
 }
 
+// Watches a socket for reading; a connection's socket sends each frame at once too,
+// rather than holding a small one back until the last is acknowledged.
 bool watch(PartnerLink& link, int socket, std::uint32_t tag) {
+    if (tag != kListenerTag) {
+        const int yes = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    }
     epoll_event wanted{};
     wanted.events = EPOLLIN;
     wanted.data.u32 = tag;

@@ -69,8 +69,8 @@ void readFrameBody(const std::uint8_t* body, std::size_t length, bool sealed, Se
     const std::size_t size = sealMessage(sessions.sender, body, length, sealedBytes);
     std::uint8_t opened[kMaxMessageBytes];
     std::size_t openedLength = 0;
-    require(openMessage(sessions.receiver, sealedBytes, size, opened, openedLength) && openedLength == length &&
-                std::memcmp(opened, body, length) == 0,
+    require(openMessage(sessions.receiver, sealedBytes, size, opened, openedLength) &&
+                openedLength == length && std::memcmp(opened, body, length) == 0,
             "a sealed message does not open as it was");
     require(!openMessage(sessions.receiver, sealedBytes, size, opened, openedLength), "a replay opened");
     readMessageBytes(opened, openedLength);

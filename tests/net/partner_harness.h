@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -167,6 +168,8 @@ struct ScriptedPeer {
 
     bool connectTo(std::uint16_t port, bool six = false) {
         socket = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         if (six) {
             sockaddr_in6 a{};
             a.sin6_family = AF_INET6;

@@ -370,5 +370,92 @@ TEST(PartnerLinkTest, PingsKeepAQuietGameAndSilenceDropsIt) {
     EXPECT_EQ(quiet.host.last(PartnerEventKind::dropped)->fault, LinkFault::silent);
 }
 
+// A relay on loopback between a joiner and the host that holds every byte for a
+// delay of virtual time each way, as a slow line would.
+struct DelayRelay {
+    struct Held {
+        std::uint64_t dueMillis;
+        std::vector<std::uint8_t> bytes;
+    };
+    int listener = -1;
+    int toJoiner = -1, toHost = -1;
+    std::uint16_t hostPort = 0;
+    std::uint64_t delayMillis;
+    std::vector<Held> towardHost, towardJoiner;
+
+    DelayRelay(std::uint16_t host, std::uint64_t delay) : hostPort(host), delayMillis(delay) {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(listen(listener, 1), 0);
+    }
+    std::uint16_t port() const {
+        sockaddr_in a{};
+        socklen_t length = sizeof a;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+        return ntohs(a.sin_port);
+    }
+    void carry(int from, std::vector<Held>& queue, std::uint64_t now) {
+        std::uint8_t bytes[512];
+        for (int i = 0; i < 16; ++i) {
+            const ssize_t got = recv(from, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (got <= 0) return;
+            queue.push_back({now + delayMillis, {bytes, bytes + got}});
+        }
+    }
+    void deliver(int to, std::vector<Held>& queue, std::uint64_t now) {
+        while (!queue.empty() && queue.front().dueMillis <= now) {
+            send(to, queue.front().bytes.data(), queue.front().bytes.size(), MSG_NOSIGNAL);
+            queue.erase(queue.begin());
+        }
+    }
+    void step(std::uint64_t now) {
+        if (toJoiner < 0) {
+            toJoiner = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
+            if (toJoiner < 0) return;
+            const int yes = 1;
+            setsockopt(toJoiner, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            ScriptedPeer line;
+            ASSERT_TRUE(line.connectTo(hostPort));
+            std::swap(toHost, line.socket);
+        }
+        carry(toJoiner, towardHost, now);
+        carry(toHost, towardJoiner, now);
+        deliver(toHost, towardHost, now);
+        deliver(toJoiner, towardJoiner, now);
+    }
+    ~DelayRelay() {
+        for (int s : {listener, toJoiner, toHost})
+            if (s >= 0) close(s);
+    }
+};
+
+TEST(PartnerLinkTest, PlaysOverALineWith200MillisecondsEachWay) {
+    Game g("127.0.0.1");
+    DelayRelay relay(partnerPort(g.host.link), 200);
+    g.loop.steppers.push_back([&](std::uint64_t now) { relay.step(now); });
+    const std::string port = std::to_string(relay.port());
+    const std::uint64_t start = g.loop.now;
+    ASSERT_EQ(joinPartnerGame(g.joiner.link, loopback("127.0.0.1", port.c_str()), g.host.link.code, start,
+                              fastSettings()),
+              nullptr);
+    ASSERT_TRUE(g.joinedBoth());
+    // Hello, answer, proof and the positions: three crossings before the host hears the joiner's position.
+    EXPECT_GE(g.loop.now - start, 600u);
+    EXPECT_LT(g.loop.now - start, 1000u);
+    const std::uint64_t sent = g.loop.now;
+    ASSERT_TRUE(g.playAcross(g.host, g.joiner, kOGrow));
+    EXPECT_GE(g.loop.now - sent, 200u);
+    EXPECT_LT(g.loop.now - sent, 300u);
+    ASSERT_TRUE(g.playAcross(g.joiner, g.host, kXGrow));
+    g.loop.tick = 50;
+    g.loop.runFor(60000);
+    EXPECT_EQ(g.host.count(PartnerEventKind::dropped) + g.joiner.count(PartnerEventKind::dropped), 0)
+        << "the pings keep a slow line alive";
+    EXPECT_TRUE(partnerJoined(g.host.link) && partnerJoined(g.joiner.link));
+}
+
 }  // namespace
 }  // namespace tulka::testing
