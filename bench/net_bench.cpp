@@ -80,15 +80,9 @@ void moveToPartner(benchmark::State& state, const char* address) {
 void moveToPartnerIPv4(benchmark::State& state) { moveToPartner(state, "127.0.0.1"); }
 void moveToPartnerIPv6(benchmark::State& state) { moveToPartner(state, "::1"); }
 
-BENCHMARK(moveToPartnerIPv4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-BENCHMARK(moveToPartnerIPv6)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+double worst(const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); }
+
+BENCHMARK(moveToPartnerIPv4)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("max", worst);
+BENCHMARK(moveToPartnerIPv6)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("max", worst);
 
 }  // namespace
