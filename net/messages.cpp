@@ -140,7 +140,8 @@ std::size_t encodeMessage(const Message& message, std::uint8_t* out) {
 }
 
 bool decodeMessage(const std::uint8_t* bytes, std::size_t length, Message& message) {
-    if (length == 0 || bytes[0] == 0 || bytes[0] >= std::size(kMessageSizes) || kMessageSizes[bytes[0]] != length)
+    if (length == 0 || bytes[0] == 0 || bytes[0] >= std::size(kMessageSizes) ||
+        kMessageSizes[bytes[0]] != length)
         return false;
     Reader r{bytes, length};
     Message read;

@@ -49,16 +49,24 @@ struct HandshakeFrame {
 
 // The game messages. A move names the move number it is made at, so that a move
 // for another position is seen; it carries the digest of the position after it.
-enum class MessageKind : std::uint8_t { ping = 1, position = 2, move = 3, request = 4, answer = 5, saved = 6, leave = 7 };
+enum class MessageKind : std::uint8_t {
+    ping = 1,
+    position = 2,
+    move = 3,
+    request = 4,
+    answer = 5,
+    saved = 6,
+    leave = 7
+};
 
 // What one side may ask of the other, which accepts or refuses.
 enum class RequestKind : std::uint8_t { takeBack = 1, editor = 2, load = 3, computer = 4 };
 
 struct Message {
     MessageKind kind = MessageKind::ping;
-    std::uint16_t moveNumber = 0;  // position, move
-    Move move = {};                // move
-    std::uint64_t digest = 0;      // position, move: of the position after
+    std::uint16_t moveNumber = 0;                 // position, move
+    Move move = {};                               // move
+    std::uint64_t digest = 0;                     // position, move: of the position after
     RequestKind request = RequestKind::takeBack;  // request, answer
     bool accepted = false;                        // answer
     bool operator==(const Message&) const = default;

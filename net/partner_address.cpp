@@ -9,7 +9,8 @@ namespace {
 // Returns 0 when the text is a port number 1 to 65535, else what is wrong with it.
 const char* readPort(std::string_view text, PartnerAddress& address) {
     if (text.empty()) return "the port is missing";
-    if (text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return "the port must be a number from 1 to 65535";
     int port = 0;
     for (char c : text) port = port * 10 + (c - '0');
@@ -39,7 +40,8 @@ const char* readAddress(std::string_view typed, bool portAlone, PartnerAddress& 
         if (close + 1 >= typed.size() || typed[close + 1] != ':') return "the port is missing after ']'";
         host = typed.substr(1, close - 1);
         port = typed.substr(close + 2);
-        if (host.empty() || host.find(':') == std::string_view::npos) return "only an IPv6 address goes in brackets";
+        if (host.empty() || host.find(':') == std::string_view::npos)
+            return "only an IPv6 address goes in brackets";
     } else {
         const std::size_t colon = typed.rfind(':');
         if (colon == std::string_view::npos) {

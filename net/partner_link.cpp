@@ -78,7 +78,8 @@ bool sendFrame(PartnerLink& link, Connection& connection, const std::uint8_t* bo
     return true;
 }
 
-bool sendHandshake(PartnerLink& link, Connection& connection, const HandshakeFrame& frame, std::uint64_t now) {
+bool sendHandshake(PartnerLink& link, Connection& connection, const HandshakeFrame& frame,
+                   std::uint64_t now) {
     std::uint8_t body[kMaxHandshakeBytes];
     return sendFrame(link, connection, body, encodeHandshake(frame, body), now);
 }
@@ -212,10 +213,12 @@ void beginSession(PartnerLink& link, Connection& connection, std::uint64_t now) 
     connection.rateWindowMillis = now;
     connection.rateWindowCount = 0;
     sodium_memzero(&connection.keyPair, sizeof connection.keyPair);
-    if (!sendMessage(link, connection, positionMessage(), now)) dropConnection(link, connection, now, LinkFault::none);
+    if (!sendMessage(link, connection, positionMessage(), now))
+        dropConnection(link, connection, now, LinkFault::none);
 }
 
-void hostReadsJoinHello(PartnerLink& link, Connection& connection, const HandshakeFrame& frame, std::uint64_t now) {
+void hostReadsJoinHello(PartnerLink& link, Connection& connection, const HandshakeFrame& frame,
+                        std::uint64_t now) {
     if (frame.kind != HandshakeKind::joinHello) return faultConnection(link, connection, LinkFault::garbage);
     connection.joinHello = frame.joinHello;
     const Transcript transcript = handshakeTranscript(connection.hostHello, connection.joinHello);
@@ -250,7 +253,8 @@ void hostReadsJoinHello(PartnerLink& link, Connection& connection, const Handsha
     beginSession(link, connection, now);
 }
 
-void joinerReadsHostHello(PartnerLink& link, Connection& connection, const HandshakeFrame& frame, std::uint64_t now) {
+void joinerReadsHostHello(PartnerLink& link, Connection& connection, const HandshakeFrame& frame,
+                          std::uint64_t now) {
     if (frame.kind == HandshakeKind::refusal) {
         PartnerEvent event;
         event.kind = PartnerEventKind::refused;
@@ -289,13 +293,14 @@ void joinerReadsHostHello(PartnerLink& link, Connection& connection, const Hands
     sendHandshake(link, connection, answer, now);
 }
 
-void joinerReadsHostProof(PartnerLink& link, Connection& connection, const HandshakeFrame& frame, std::uint64_t now) {
+void joinerReadsHostProof(PartnerLink& link, Connection& connection, const HandshakeFrame& frame,
+                          std::uint64_t now) {
     if (frame.kind == HandshakeKind::refusal) return joinerReadsHostHello(link, connection, frame, now);
     const Transcript transcript = handshakeTranscript(connection.hostHello, connection.joinHello);
     if (frame.kind != HandshakeKind::hostProof ||
         !proofHolds(link.codeKey, transcript, Prover::host, frame.hostProof) ||
-        !startSession(Prover::joiner, connection.keyPair, connection.hostHello.publicKey, link.codeKey, transcript,
-                      connection.session))
+        !startSession(Prover::joiner, connection.keyPair, connection.hostHello.publicKey, link.codeKey,
+                      transcript, connection.session))
         return faultConnection(link, connection, LinkFault::impostor);
     beginSession(link, connection, now);
 }
@@ -309,6 +314,16 @@ LinkFault faultOf(MoveVerdict verdict) {
     case MoveVerdict::legal: break;
     }
     return LinkFault::none;
+}
+
+// Returns whether a partner back after a drop is one move from this side, the
+// move the line lost being the last one made: this side sends its own again,
+// or waits for the partner's, which is checked as any move is.
+bool catchUp(PartnerLink& link, const Message& position, std::uint64_t now) {
+    if (game.sideToMove != link.partnerSide) return false;
+    if (position.moveNumber == game.moveNumber + 1) return true;
+    return position.moveNumber + 1 == game.moveNumber && position.digest == digestBeforeLastMove() &&
+           sendPlayedMove(link, now);
 }
 
 void readMessage(PartnerLink& link, Connection& connection, const std::uint8_t* body, std::size_t length,
@@ -334,10 +349,13 @@ void readMessage(PartnerLink& link, Connection& connection, const std::uint8_t* 
     case MessageKind::position:
         event.kind = connection.positionHeard ? PartnerEventKind::position : PartnerEventKind::joined;
         event.samePosition = message.moveNumber == game.moveNumber && message.digest == positionDigest();
+        if (!connection.positionHeard && !event.samePosition)
+            event.samePosition = catchUp(link, message, now);
         connection.positionHeard = true;
         break;
     case MessageKind::move: {
-        const MoveVerdict verdict = judgePartnerMove(link.partnerSide, message.moveNumber, message.move, message.digest);
+        const MoveVerdict verdict =
+            judgePartnerMove(link.partnerSide, message.moveNumber, message.move, message.digest);
         if (verdict != MoveVerdict::legal) return faultConnection(link, connection, faultOf(verdict));
         event.kind = PartnerEventKind::move;
         break;
@@ -380,17 +398,19 @@ void readConnection(PartnerLink& link, Connection& connection, std::uint64_t now
         if (frontFrame(connection.reader, body, length) == FrameStatus::badLength)
             return faultConnection(link, connection, LinkFault::oversized);
         const std::size_t room = frameReaderRoom(connection.reader);
-        const ssize_t got = recv(socket, connection.reader.bytes + connection.reader.held, room, MSG_DONTWAIT);
+        const ssize_t got =
+            recv(socket, connection.reader.bytes + connection.reader.held, room, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
         if (got <= 0) {
-            const bool connecting = link.role == LinkRole::joiner &&
-                                    connection.state == ConnectionState::awaitingHostHello;
+            const bool connecting =
+                link.role == LinkRole::joiner && connection.state == ConnectionState::awaitingHostHello;
             if (connecting && link.addressTried + 1 < link.addressCount) {
                 closeConnection(link, connection);
                 ++link.addressTried;
                 return connectNext(link, now);
             }
-            return dropConnection(link, connection, now, connecting ? LinkFault::unreachable : LinkFault::none);
+            return dropConnection(link, connection, now,
+                                  connecting ? LinkFault::unreachable : LinkFault::none);
         }
         connection.reader.held += static_cast<std::size_t>(got);
         const FrameStatus status = frontFrame(connection.reader, body, length);
@@ -410,8 +430,8 @@ void connectNext(PartnerLink& link, std::uint64_t now) {
         const sockaddr_storage& address = link.addresses[link.addressTried];
         const int socket = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (socket < 0) continue;
-        const int result =
-            connect(socket, reinterpret_cast<const sockaddr*>(&address), link.addressLengths[link.addressTried]);
+        const int result = connect(socket, reinterpret_cast<const sockaddr*>(&address),
+                                   link.addressLengths[link.addressTried]);
         if ((result == 0 || errno == EINPROGRESS) && watch(link, socket, 0)) {
             connection.socket = socket;
             connection.state = ConnectionState::awaitingHostHello;
@@ -475,7 +495,8 @@ int listenOn(const sockaddr* address, socklen_t length, bool dualStack) {
     if (socket < 0) return -1;
     const int yes = 1, no = 0;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (address->sa_family == AF_INET6) setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, dualStack ? &no : &yes, sizeof no);
+    if (address->sa_family == AF_INET6)
+        setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, dualStack ? &no : &yes, sizeof no);
     if (bind(socket, address, length) == 0 && listen(socket, kConnectionSlots) == 0) return socket;
     const int error = errno;
     close(socket);
@@ -508,7 +529,8 @@ const char* resolve(PartnerLink& link, const PartnerAddress& address, bool passi
     hints.ai_flags = AI_NUMERICSERV | (passive ? AI_PASSIVE : 0);
     const int result = getaddrinfo(address.host.data(), address.port.data(), &hints, &found);
     if (result == 0) return nullptr;
-    std::snprintf(link.error, sizeof link.error, "cannot find %s: %s", address.host.data(), gai_strerror(result));
+    std::snprintf(link.error, sizeof link.error, "cannot find %s: %s", address.host.data(),
+                  gai_strerror(result));
     return link.error;
 }
 
@@ -587,15 +609,17 @@ std::uint16_t partnerPort(const PartnerLink& link) {
     socklen_t length = sizeof address;
     if (link.listener < 0 || getsockname(link.listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return 0;
-    const in_port_t port = address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
-                                                         : reinterpret_cast<const sockaddr_in&>(address).sin_port;
+    const in_port_t port = address.ss_family == AF_INET6
+                               ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                               : reinterpret_cast<const sockaddr_in&>(address).sin_port;
     return ntohs(port);
 }
 
 std::uint64_t partnerDeadline(const PartnerLink& link) {
     std::uint64_t deadline = UINT64_MAX;
     for (const Connection& c : link.connections) deadline = std::min(deadline, connectionDeadline(link, c));
-    if (link.role == LinkRole::joiner && link.rejoinMillis != 0) deadline = std::min(deadline, link.rejoinMillis);
+    if (link.role == LinkRole::joiner && link.rejoinMillis != 0)
+        deadline = std::min(deadline, link.rejoinMillis);
     return deadline;
 }
 
@@ -609,7 +633,8 @@ void stepPartnerLink(PartnerLink& link, std::uint64_t now) {
             const std::uint32_t tag = ready[i].data.u32;
             if (tag == kListenerTag)
                 acceptConnections(link, now);
-            else if (link.connections[tag].socket >= 0 && link.connections[tag].state != ConnectionState::refusing)
+            else if (link.connections[tag].socket >= 0 &&
+                     link.connections[tag].state != ConnectionState::refusing)
                 readConnection(link, link.connections[tag], now);
         }
     }
@@ -625,8 +650,9 @@ bool takePartnerEvent(PartnerLink& link, PartnerEvent& event) {
 }
 
 bool partnerJoined(const PartnerLink& link) {
-    return std::any_of(std::begin(link.connections), std::end(link.connections),
-                       [](const Connection& c) { return c.state == ConnectionState::joined && c.positionHeard; });
+    return std::any_of(std::begin(link.connections), std::end(link.connections), [](const Connection& c) {
+        return c.state == ConnectionState::joined && c.positionHeard;
+    });
 }
 
 bool sendPlayedMove(PartnerLink& link, std::uint64_t now) {
@@ -639,7 +665,9 @@ bool sendPlayedMove(PartnerLink& link, std::uint64_t now) {
     return sendToPartner(link, message, now);
 }
 
-bool sendPosition(PartnerLink& link, std::uint64_t now) { return sendToPartner(link, positionMessage(), now); }
+bool sendPosition(PartnerLink& link, std::uint64_t now) {
+    return sendToPartner(link, positionMessage(), now);
+}
 
 bool sendRequest(PartnerLink& link, RequestKind request, std::uint64_t now) {
     Message message;

@@ -6,8 +6,8 @@
 // against the game's position, so the game only plays what it is given.
 #pragma once
 
-#include <cstdint>
 #include <sys/socket.h>
+#include <cstdint>
 
 #include "engine/game_state.h"
 #include "net/frames.h"
@@ -32,7 +32,8 @@ struct LinkSettings {
 };
 
 enum class PartnerEventKind : std::uint8_t {
-    joined,     // the partner proved the code and told its position: samePosition says whether it is ours
+    joined,     // the partner proved the code and told its position: samePosition says whether it is
+                // ours, or one move from it after a drop, the lost move sent again or awaited
     position,   // the partner's position after a take-back, the editor or a load
     move,       // the partner's move, legal here and with the same position after it: play it
     request,    // the partner asks for message.request
@@ -57,7 +58,7 @@ enum class LinkFault : std::uint8_t {
     forged,            // a message that fails its seal: forged, replayed or reordered
     flooding,          // more messages than the rate allows
     outOfTurn,
-    otherPosition,     // a move for another move number
+    otherPosition,  // a move for another move number
     illegalMove,
     wrongDigest,
 };

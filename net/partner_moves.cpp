@@ -29,6 +29,16 @@ constinit GameState beforeTrial;
 
 }  // namespace
 
+std::uint64_t digestBeforeLastMove() {
+    if (game.moveNumber == 0) return positionDigest();
+    beforeTrial = game;
+    game.displayUpdates = 0;
+    takeBackMove();
+    const std::uint64_t digest = positionDigest();
+    game = beforeTrial;
+    return digest;
+}
+
 MoveVerdict judgePartnerMove(Side partnerSide, std::uint16_t moveNumber, Move move, std::uint64_t digest) {
     if (game.sideToMove != partnerSide) return MoveVerdict::outOfTurn;
     if (moveNumber != game.moveNumber) return MoveVerdict::otherPosition;

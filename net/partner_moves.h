@@ -12,6 +12,10 @@ namespace tulka {
 // Returns the digest of the game's position: its 61 cells, side to move and move number.
 std::uint64_t positionDigest();
 
+// Returns the digest of the position before the game's last move, or of the
+// position at hand at move 0.
+std::uint64_t digestBeforeLastMove();
+
 enum class MoveVerdict : std::uint8_t { legal, outOfTurn, otherPosition, illegal, wrongDigest };
 
 // Returns whether the partner, playing partnerSide, may make the move at moveNumber

@@ -13,13 +13,15 @@ static_assert(kKeyBytes == crypto_aead_chacha20poly1305_ietf_KEYBYTES);
 static_assert(kSealBytes == crypto_aead_chacha20poly1305_ietf_ABYTES);
 
 bool keyCostAccepted(std::uint8_t passes, std::uint32_t memoryKiB) {
-    return passes >= kLeastKeyCost.passes && passes <= kMostKeyCost.passes && memoryKiB >= kLeastKeyCost.memoryKiB &&
-           memoryKiB <= kMostKeyCost.memoryKiB;
+    return passes >= kLeastKeyCost.passes && passes <= kMostKeyCost.passes &&
+           memoryKiB >= kLeastKeyCost.memoryKiB && memoryKiB <= kMostKeyCost.memoryKiB;
 }
 
-bool deriveCodeKey(const JoinCode& code, const std::uint8_t (&salt)[kSaltBytes], const KeyCost& cost, CodeKey& key) {
-    return crypto_pwhash(key.bytes, sizeof key.bytes, code.symbols.data(), code.symbols.size(), salt, cost.passes,
-                         static_cast<std::size_t>(cost.memoryKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0;
+bool deriveCodeKey(const JoinCode& code, const std::uint8_t (&salt)[kSaltBytes], const KeyCost& cost,
+                   CodeKey& key) {
+    return crypto_pwhash(key.bytes, sizeof key.bytes, code.symbols.data(), code.symbols.size(), salt,
+                         cost.passes, static_cast<std::size_t>(cost.memoryKiB) * 1024,
+                         crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 void newKeyPair(KeyPair& pair) { crypto_kx_keypair(pair.publicKey, pair.secretKey); }
@@ -42,7 +44,8 @@ Transcript handshakeTranscript(const HostHello& host, const JoinHello& join) {
     return transcript;
 }
 
-void proveCode(const CodeKey& key, const Transcript& transcript, Prover prover, std::uint8_t (&proof)[kProofBytes]) {
+void proveCode(const CodeKey& key, const Transcript& transcript, Prover prover,
+               std::uint8_t (&proof)[kProofBytes]) {
     std::uint8_t input[1 + kKeyBytes];
     input[0] = static_cast<std::uint8_t>(prover);
     std::memcpy(input + 1, transcript.hash, kKeyBytes);
@@ -76,12 +79,13 @@ void messageNonce(std::uint64_t number, std::uint8_t (&nonce)[crypto_aead_chacha
 
 }  // namespace
 
-bool startSession(Prover self, const KeyPair& own, const std::uint8_t (&peerKey)[kKeyBytes], const CodeKey& key,
-                  const Transcript& transcript, Session& session) {
+bool startSession(Prover self, const KeyPair& own, const std::uint8_t (&peerKey)[kKeyBytes],
+                  const CodeKey& key, const Transcript& transcript, Session& session) {
     std::uint8_t receive[kKeyBytes], send[kKeyBytes];
-    const int failed = self == Prover::host
-                           ? crypto_kx_server_session_keys(receive, send, own.publicKey, own.secretKey, peerKey)
-                           : crypto_kx_client_session_keys(receive, send, own.publicKey, own.secretKey, peerKey);
+    const int failed =
+        self == Prover::host
+            ? crypto_kx_server_session_keys(receive, send, own.publicKey, own.secretKey, peerKey)
+            : crypto_kx_client_session_keys(receive, send, own.publicKey, own.secretKey, peerKey);
     if (failed != 0) return false;
     mixKey(send, key, transcript, session.sendKey);
     mixKey(receive, key, transcript, session.receiveKey);
@@ -92,7 +96,8 @@ bool startSession(Prover self, const KeyPair& own, const std::uint8_t (&peerKey)
     return true;
 }
 
-std::size_t sealMessage(Session& session, const std::uint8_t* message, std::size_t length, std::uint8_t* out) {
+std::size_t sealMessage(Session& session, const std::uint8_t* message, std::size_t length,
+                        std::uint8_t* out) {
     std::uint8_t nonce[crypto_aead_chacha20poly1305_ietf_NPUBBYTES];
     messageNonce(session.sent++, nonce);
     unsigned long long size = 0;

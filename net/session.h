@@ -33,7 +33,8 @@ struct CodeKey {
 
 // Derives the code's key with the salt at the given cost; returns false when the
 // memory cannot be had.
-bool deriveCodeKey(const JoinCode& code, const std::uint8_t (&salt)[kSaltBytes], const KeyCost& cost, CodeKey& key);
+bool deriveCodeKey(const JoinCode& code, const std::uint8_t (&salt)[kSaltBytes], const KeyCost& cost,
+                   CodeKey& key);
 
 // A one-time key pair.
 struct KeyPair {
@@ -56,7 +57,8 @@ Transcript handshakeTranscript(const HostHello& host, const JoinHello& join);
 enum class Prover : std::uint8_t { host = 'h', joiner = 'j' };
 
 // Returns the proof that the prover holds the code's key, over the transcript.
-void proveCode(const CodeKey& key, const Transcript& transcript, Prover prover, std::uint8_t (&proof)[kProofBytes]);
+void proveCode(const CodeKey& key, const Transcript& transcript, Prover prover,
+               std::uint8_t (&proof)[kProofBytes]);
 
 // Returns whether the proof is the prover's, in constant time.
 bool proofHolds(const CodeKey& key, const Transcript& transcript, Prover prover,
@@ -72,8 +74,8 @@ struct Session {
 
 // Sets up the session from the own key pair, the peer's public key, the code's key
 // and the transcript; returns false when the peer's key is unusable.
-bool startSession(Prover self, const KeyPair& own, const std::uint8_t (&peerKey)[kKeyBytes], const CodeKey& key,
-                  const Transcript& transcript, Session& session);
+bool startSession(Prover self, const KeyPair& own, const std::uint8_t (&peerKey)[kKeyBytes],
+                  const CodeKey& key, const Transcript& transcript, Session& session);
 
 // Seals a message of up to kMaxMessageBytes as the next sent; returns the size written.
 std::size_t sealMessage(Session& session, const std::uint8_t* message, std::size_t length, std::uint8_t* out);

@@ -10,7 +10,8 @@ namespace {
 TEST(JoinCodeTest, NewCodesUseTheSymbolsAndDiffer) {
     const JoinCode first = newJoinCode();
     const JoinCode second = newJoinCode();
-    for (char symbol : first.symbols) EXPECT_NE(kJoinCodeSymbols.find(symbol), std::string_view::npos) << symbol;
+    for (char symbol : first.symbols)
+        EXPECT_NE(kJoinCodeSymbols.find(symbol), std::string_view::npos) << symbol;
     EXPECT_NE(first, second);  // alike once in 2^40
 }
 
@@ -30,15 +31,11 @@ TEST(JoinCodeTest, ReadsTypedCodes) {
         const char* normal;  // 0 when refused
     };
     const Case cases[] = {
-        {"K7QD-M3XA", "K7QDM3XA"},
-        {"k7qd m3xa", "K7QDM3XA"},
-        {"k7qdm3xa", "K7QDM3XA"},
-        {"oOiI-lL00", "00111100"},  // read as the symbols they look like
-        {"K7QD-M3X", nullptr},
-        {"K7QD-M3XAB", nullptr},
+        {"K7QD-M3XA", "K7QDM3XA"}, {"k7qd m3xa", "K7QDM3XA"},
+        {"k7qdm3xa", "K7QDM3XA"},  {"oOiI-lL00", "00111100"},  // read as the symbols they look like
+        {"K7QD-M3X", nullptr},     {"K7QD-M3XAB", nullptr},
         {"K7QD-M3XU", nullptr},  // U is no symbol
-        {"K7QD_M3XA", nullptr},
-        {"", nullptr},
+        {"K7QD_M3XA", nullptr},    {"", nullptr},
     };
     for (const Case& c : cases) {
         JoinCode code;

@@ -96,9 +96,11 @@ TEST(FramesTest, ReadsFramesInPiecesAndStopsAtBadLengths) {
     }
     EXPECT_EQ(frames, 2);
 
-    for (const std::uint16_t length : {std::uint16_t{0}, std::uint16_t{kMaxFrameBytes + 1}, std::uint16_t{0xFFFF}}) {
+    for (const std::uint16_t length :
+         {std::uint16_t{0}, std::uint16_t{kMaxFrameBytes + 1}, std::uint16_t{0xFFFF}}) {
         FrameReader bad;
-        const std::uint8_t prefix[] = {static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), 1};
+        const std::uint8_t prefix[] = {static_cast<std::uint8_t>(length >> 8),
+                                       static_cast<std::uint8_t>(length), 1};
         EXPECT_EQ(takeFrameBytes(bad, prefix, sizeof prefix), 2u) << length;
         const std::uint8_t* got;
         std::size_t seen;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -246,7 +247,8 @@ struct ScriptedPeer {
     void step() {
         if (socket < 0 || closedByHost) return;
         for (int i = 0; i < 64; ++i) {
-            const ssize_t got = recv(socket, reader.bytes + reader.held, frameReaderRoom(reader), MSG_DONTWAIT);
+            const ssize_t got =
+                recv(socket, reader.bytes + reader.held, frameReaderRoom(reader), MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
                 closedByHost = true;
                 return;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/names.h"
 #include "net/partner_harness.h"
+#include "support/names.h"
 
 namespace tulka::testing {
 namespace {
@@ -29,8 +29,8 @@ Message moveMessage(const GameState& state, Move move, std::uint64_t digestChang
     return message;
 }
 
-const Move kOGrow = {kNoSquare, squareNamed("A2")};   // next to O's A1
-const Move kXGrow = {kNoSquare, squareNamed("B5")};   // next to X's A5
+const Move kOGrow = {kNoSquare, squareNamed("A2")};  // next to O's A1
+const Move kXGrow = {kNoSquare, squareNamed("B5")};  // next to X's A5
 const Move kXJump = {squareNamed("I9"), squareNamed("G9")};
 
 // A host on a loopback address and a joiner with the code, run until both have joined.
@@ -103,7 +103,8 @@ TEST_P(PartnerLinkTest, PartnersJoinPlayAskAndLeave) {
     leavePartnerGame(g.host.link);
     ASSERT_TRUE(g.loop.runUntil([&] { return g.joiner.count(PartnerEventKind::left) == 1; }));
     g.loop.runFor(10000);
-    EXPECT_EQ(g.joiner.link.connections[0].state, ConnectionState::closed) << "a joiner that was left stays away";
+    EXPECT_EQ(g.joiner.link.connections[0].state, ConnectionState::closed)
+        << "a joiner that was left stays away";
     EXPECT_EQ(g.joiner.count(PartnerEventKind::dropped), 0);
 }
 
@@ -115,8 +116,9 @@ TEST_P(PartnerLinkTest, WrongCodeIsRefusedAfterTheDelayAndCounted) {
     ASSERT_EQ(g.host.count(PartnerEventKind::wrongCode), 1);
     ASSERT_EQ(g.joiner.count(PartnerEventKind::refused), 1);
     EXPECT_EQ(g.joiner.last(PartnerEventKind::refused)->refusal, Refusal::wrongCode);
-    EXPECT_GE(g.joiner.firstMillis(PartnerEventKind::refused) - g.host.firstMillis(PartnerEventKind::wrongCode),
-              g.host.link.settings.refusalDelayMillis);
+    EXPECT_GE(
+        g.joiner.firstMillis(PartnerEventKind::refused) - g.host.firstMillis(PartnerEventKind::wrongCode),
+        g.host.link.settings.refusalDelayMillis);
     EXPECT_EQ(g.host.link.wrongCodes, 1u);
     EXPECT_EQ(g.host.count(PartnerEventKind::joined), 0);
     ASSERT_TRUE(g.join(GetParam(), g.host.link.code)) << "the right code still joins";
@@ -210,10 +212,13 @@ TEST(PartnerLinkTest, StrangersSendingJunkAreCutOffAndThePartnerStillJoins) {
         ScriptedPeer stranger;
         ASSERT_TRUE(stranger.connectTo(partnerPort(g.host.link))) << j.what;
         stranger.sendBytes(j.bytes.data(), j.bytes.size());
-        ASSERT_TRUE(g.loop.runUntil([&] {
-            stranger.step();
-            return stranger.closedByHost;
-        }, 200)) << j.what;
+        ASSERT_TRUE(g.loop.runUntil(
+            [&] {
+                stranger.step();
+                return stranger.closedByHost;
+            },
+            200))
+            << j.what;
     }
     EXPECT_EQ(g.host.link.strangersTurnedAway, junk.size());
     EXPECT_TRUE(g.host.events.empty());
@@ -236,10 +241,12 @@ struct ScriptedGame {
         EXPECT_TRUE(run([&] { return host.count(PartnerEventKind::joined) == 1; }));
     }
     bool run(const std::function<bool()>& done, int rounds = 500) {
-        return loop.runUntil([&] {
-            peer.step();
-            return done();
-        }, rounds);
+        return loop.runUntil(
+            [&] {
+                peer.step();
+                return done();
+            },
+            rounds);
     }
     // Has the host play O's first move, which the peer reads.
     void hostOpens() {
@@ -354,6 +361,54 @@ TEST(PartnerLinkTest, DroppedConnectionRejoinsWhereTheGameWas) {
     EXPECT_EQ(g.host.link.wrongCodes, 0u);
     ASSERT_TRUE(g.playAcross(g.host, g.joiner, {kNoSquare, squareNamed("B1")}));
     EXPECT_EQ(g.joiner.state.moveNumber, 3);
+}
+
+TEST(PartnerLinkTest, MoveLostWithTheLineIsSentAgainOnRejoining) {
+    for (const bool hostMoves : {true, false}) {
+        Game g("127.0.0.1");
+        ASSERT_TRUE(g.join("127.0.0.1", g.host.link.code));
+        if (!hostMoves) {
+            ASSERT_TRUE(g.playAcross(g.host, g.joiner, kOGrow));
+        }
+        End& mover = hostMoves ? g.host : g.joiner;
+        End& other = hostMoves ? g.joiner : g.host;
+        const Move lost = hostMoves ? kOGrow : kXGrow;
+        // The move is made as the line dies, and never reaches the partner.
+        shutdown(g.joiner.link.connections[0].socket, SHUT_RDWR);
+        mover.withGame([&] {
+            game.currentFrom = lost.from;
+            game.currentTo = lost.to;
+            playNewMove();
+        });
+        ASSERT_TRUE(g.loop.runUntil([&] { return g.joiner.count(PartnerEventKind::dropped) == 1; }))
+            << hostMoves;
+        const int moves = other.count(PartnerEventKind::move);
+        ASSERT_TRUE(g.joinedBoth()) << hostMoves;
+        EXPECT_TRUE(g.host.last(PartnerEventKind::joined)->samePosition) << hostMoves;
+        EXPECT_TRUE(g.joiner.last(PartnerEventKind::joined)->samePosition) << hostMoves;
+        ASSERT_TRUE(g.loop.runUntil([&] { return other.count(PartnerEventKind::move) > moves; }))
+            << hostMoves;
+        EXPECT_EQ(other.last(PartnerEventKind::move)->message.move, lost);
+        other.playReceived();
+        EXPECT_EQ(g.host.withGame(positionDigest), g.joiner.withGame(positionDigest)) << hostMoves;
+    }
+}
+
+TEST(PartnerLinkTest, RejoiningFarApartIsAMismatch) {
+    Game g("127.0.0.1");
+    ASSERT_TRUE(g.join("127.0.0.1", g.host.link.code));
+    shutdown(g.joiner.link.connections[0].socket, SHUT_RDWR);
+    g.host.withGame([] {
+        for (const Move move : {kOGrow, kXGrow}) {
+            game.currentFrom = move.from;
+            game.currentTo = move.to;
+            playNewMove();
+        }
+    });
+    ASSERT_TRUE(g.loop.runUntil([&] { return g.joiner.count(PartnerEventKind::dropped) == 1; }));
+    ASSERT_TRUE(g.joinedBoth());
+    EXPECT_FALSE(g.host.last(PartnerEventKind::joined)->samePosition);
+    EXPECT_FALSE(g.joiner.last(PartnerEventKind::joined)->samePosition);
 }
 
 TEST(PartnerLinkTest, PingsKeepAQuietGameAndSilenceDropsIt) {
