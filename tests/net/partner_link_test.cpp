@@ -196,6 +196,65 @@ TEST(PartnerLinkTest, StalledHandshakesEndOnTime) {
     close(listener);
 }
 
+// A listening socket on 127.0.0.1 that the test answers by hand, as a false host.
+struct FalseHost {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    int connection = -1;
+    FalseHost() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(listen(listener, 1), 0);
+    }
+    std::string port() const {
+        sockaddr_in a{};
+        socklen_t length = sizeof a;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+        return std::to_string(ntohs(a.sin_port));
+    }
+    void sendFrame(const HandshakeFrame& frame) {
+        if (connection < 0) connection = accept(listener, nullptr, nullptr);
+        std::uint8_t body[kMaxHandshakeBytes], bytes[kFrameLengthBytes + kMaxHandshakeBytes];
+        send(connection, bytes, writeFrame(body, encodeHandshake(frame, body), bytes), MSG_NOSIGNAL);
+    }
+    ~FalseHost() {
+        for (int s : {listener, connection})
+            if (s >= 0) close(s);
+    }
+};
+
+TEST(PartnerLinkTest, JoinerEndsAFalseHostsHandshake) {
+    for (const bool costly : {true, false}) {
+        FalseHost fake;
+        End joiner;
+        Loop loop;
+        loop.add(joiner);
+        ASSERT_EQ(joinPartnerGame(joiner.link, loopback("127.0.0.1", fake.port().c_str()), newJoinCode(),
+                                  loop.now, fastSettings()),
+                  nullptr);
+        HandshakeFrame hello;
+        hello.kind = HandshakeKind::hostHello;
+        hello.hostHello.keyPasses =
+            costly ? 255 : kLeastKeyCost.passes;  // a cost that would stall the joiner
+        hello.hostHello.keyMemoryKiB = costly ? 0xFFFFFFFF : kLeastKeyCost.memoryKiB;
+        KeyPair keys;
+        newKeyPair(keys);
+        std::memcpy(hello.hostHello.publicKey, keys.publicKey, kKeyBytes);
+        fake.sendFrame(hello);
+        if (!costly) {
+            ASSERT_TRUE(loop.runUntil(
+                [&] { return joiner.link.connections[0].state == ConnectionState::awaitingHostProof; }));
+            HandshakeFrame proof;
+            proof.kind = HandshakeKind::hostProof;  // a proof made without the code
+            fake.sendFrame(proof);
+        }
+        ASSERT_TRUE(loop.runUntil([&] { return joiner.count(PartnerEventKind::fault) == 1; }, 200)) << costly;
+        EXPECT_EQ(joiner.lastFault(), costly ? LinkFault::garbage : LinkFault::impostor);
+        EXPECT_EQ(joiner.link.rejoinMillis, 0u) << "no coming back to a false host";
+    }
+}
+
 TEST(PartnerLinkTest, StrangersSendingJunkAreCutOffAndThePartnerStillJoins) {
     struct Junk {
         const char* what;
