@@ -44,7 +44,6 @@ void putField(int column, int row, int width, const char* text, std::uint8_t col
 }  // namespace
 
 void drawSettings(const Settings& settings) {
-    const GameState& g = game;
     Line lines[kSettingsRows] = {};
     for (Side side : {kO, kX}) {
         if (settings.computerLevel[side] != 0 && !gameFinished())  // no computer plays on after the end
@@ -64,7 +63,7 @@ void drawSettings(const Settings& settings) {
         std::snprintf(setting[3], sizeof(Line), "Tone: %d ms", settings.beepMillis);
     else  // no tone sounds: the length is the pause after each computer move
         std::snprintf(setting[3], sizeof(Line), "Pause after move %d ms", settings.beepMillis);
-    std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(g.showAnalysis));
+    std::snprintf(setting[4], sizeof(Line), "Analysis line: %s", onOff(settings.showAnalysis));
     std::snprintf(lines[kHintRow - 1], sizeof(Line), "F1 keys");
     for (int row = kFirstSettingRow; row < kHintRow; ++row)
         putField(kSettingsColumn, row, kSettingsWidth, lines[row - 1]);

@@ -13,6 +13,8 @@ struct Settings {
     std::uint16_t beepMillis = 1;
     std::uint8_t bellAfterMoves = 1;  // the tone after a computer move rings (--no-bell clears it)
     std::uint8_t flashMoves = 1;
+    std::uint8_t computerVariant[2] = {0, 0};  // the evaluation variant the computer plays each side with
+    std::uint8_t showAnalysis = 0;             // a think shows its analysis line
 };
 
 }  // namespace tulka

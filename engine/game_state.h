@@ -1,5 +1,4 @@
-// The engine's record: board, counters, current move and history, with the evaluation
-// variant each side is played with and whether a think shows its analysis line.
+// The engine's record: board, counters, current move and history.
 #pragma once
 
 #include <cstdint>
@@ -72,10 +71,6 @@ struct GameState {
     Square historyTo[kHistorySlots] = {};
     std::uint8_t historyFlips[kHistorySlots] = {};
 
-    // The evaluation variant the computer plays each side with, and whether a think
-    // shows its analysis line.
-    std::uint8_t computerVariant[2] = {0, 0};
-    std::uint8_t showAnalysis = 0;
 };
 
 // The game record, statically allocated: the game's own, and in each helper thread of

@@ -104,7 +104,7 @@ void handSideToComputer() {
         else
             settings.computerLevel[g.sideToMove] = settings.selectedLevel;
     }
-    g.computerVariant[g.sideToMove] = settings.selectedVariant;
+    settings.computerVariant[g.sideToMove] = settings.selectedVariant;
 }
 
 // Returns whether the computer found its move at the level; a waiting key hands the
@@ -112,7 +112,7 @@ void handSideToComputer() {
 bool computerTurn(std::uint8_t level) {
     GameState& g = game;
     clearFileText();  // the analysis line may take the message row
-    thinkOnScreen(level, g.computerVariant[g.sideToMove]);
+    thinkOnScreen(level, settings.computerVariant[g.sideToMove]);
     clearThinkingLine();
     showThinkInViews(g.sideToMove);
     if (!keyWaiting()) {
@@ -173,7 +173,7 @@ KeyValue readMoveOrCommand() {
         case kKeyViews: toggleViewsBelowBoard(); break;
         case kKeySpace: handSideToComputer(); break;
         case kKeyHint: showHint(); break;
-        case kKeyCtrlA: g.showAnalysis ^= 1; break;
+        case kKeyCtrlA: settings.showAnalysis ^= 1; break;
         case kKeyCtrlN:
         case kKeyCtrlO: settings.selectedVariant = key == kKeyCtrlO ? 1 : 0; break;
         case kKeyClick: {

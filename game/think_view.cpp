@@ -5,6 +5,7 @@
 #include "display/layout.h"
 #include "display/wide_view.h"
 #include "engine/board.h"
+#include "game/settings.h"
 
 namespace tulka {
 
@@ -19,7 +20,7 @@ Score inOViewOf(Score score) { return game.sideToMove == kX ? static_cast<Score>
 
 void ThinkView::thinkStarted(Score staticScore) {
     column_ = 1;
-    if (!game.showAnalysis) return;
+    if (!settings.showAnalysis) return;
     moveCursor(1, kMessageRow);
     clearToLineEnd();
     printFormatted("%04X ", inOViewOf(staticScore));
@@ -29,13 +30,13 @@ void ThinkView::thinkStarted(Score staticScore) {
 void ThinkView::iterationStarted(int depth) {
     depth_ = depth;
     if (depth == 1) startMillis_ = drawnMillis_ = clockMillis();
-    if (!game.showAnalysis) return;
+    if (!settings.showAnalysis) return;
     moveCursor(column_, kMessageRow);  // the thinking line may have moved the cursor
     printFormatted(" %d", depth);
 }
 
 void ThinkView::iterationFinished(int /*depth*/, const IterationResult& result) {
-    if (!game.showAnalysis) return;
+    if (!settings.showAnalysis) return;
     moveCursor(column_, kMessageRow);
     const auto from = squareName(result.from);
     const auto to = squareName(result.to);

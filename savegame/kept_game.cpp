@@ -333,11 +333,11 @@ void noteKeptGame(const Settings& settings) {
     }
     for (Side side : {kO, kX}) {
         start.computerLevel[side] = settings.computerLevel[side];
-        start.computerVariant[side] = game.computerVariant[side];
+        start.computerVariant[side] = settings.computerVariant[side];
     }
     start.selectedLevel = settings.selectedLevel;
     start.selectedVariant = settings.selectedVariant;
-    start.showAnalysis = game.showAnalysis;
+    start.showAnalysis = settings.showAnalysis;
     start.beepMillis = settings.beepMillis;
     start.flashMoves = settings.flashMoves;
     noted.movesLength = formatRecordedLine(kKeptComment, noted.moves, sizeof noted.moves);
@@ -550,11 +550,11 @@ void placeKeptStart(const KeptStart& start) {
 void applyKeptSettings(const KeptStart& start, Settings& settings) {
     for (Side side : {kO, kX}) {
         settings.computerLevel[side] = start.computerLevel[side];
-        game.computerVariant[side] = start.computerVariant[side];
+        settings.computerVariant[side] = start.computerVariant[side];
     }
     settings.selectedLevel = start.selectedLevel;
     settings.selectedVariant = start.selectedVariant;
-    game.showAnalysis = start.showAnalysis;
+    settings.showAnalysis = start.showAnalysis;
     settings.beepMillis = start.beepMillis;
     settings.flashMoves = start.flashMoves;
 }

@@ -31,7 +31,7 @@ std::vector<Iteration> iterationsOf(SearchKind kind, int level, int threads, con
     game = position;
     thinkState.search = kind;
     setSearchThreads(threads);
-    think(static_cast<std::uint8_t>(level), position.computerVariant[position.sideToMove]);
+    think(static_cast<std::uint8_t>(level), positionVariant);
     thinkState.search = SearchKind::playing;
     std::vector<Iteration> found;
     for (int k = 0; k < thinkState.iterationCount; ++k)
@@ -114,7 +114,7 @@ TEST(FastSearchTest, AgreesWithTheReferenceOnSpecialPositions) {
             std::string cells(c.diagram);
             cells.resize(kPlayableCells, '.');
             setUpDiagram(cells.c_str(), c.sideToMove);
-            game.computerVariant[c.sideToMove] = static_cast<std::uint8_t>(variant);
+            positionVariant = static_cast<std::uint8_t>(variant);
             expectSameIterations(c.level);
         }
     }

@@ -103,12 +103,12 @@ RootChoice oracleRoot(int depth, Move previous) {
 void checkPosition(std::uint32_t seed, int maxMoves, int maxLevel) {
     setUpRandomPosition(seed, maxMoves);
     searchRecord.phaseFlag = game.pieceCount[kO] + game.pieceCount[kX] > 30 ? 1 : 0;
-    searchRecord.variantFlag = game.computerVariant[game.sideToMove] & 1;
+    searchRecord.variantFlag = positionVariant & 1;
     Move previous{kNoSquare, kNoSquare};
     for (int level = 1; level <= maxLevel; ++level) {
         const RootChoice expected = oracleRoot(level - 1, previous);
         previous = expected.move;
-        think(static_cast<std::uint8_t>(level), game.computerVariant[game.sideToMove]);
+        think(static_cast<std::uint8_t>(level), positionVariant);
         SCOPED_TRACE(::testing::Message() << "seed " << seed << " level " << level);
         EXPECT_EQ(game.currentFrom, expected.move.from);
         EXPECT_EQ(game.currentTo, expected.move.to);

@@ -13,6 +13,7 @@
 #include "support/fixture_games.h"
 #include "support/names.h"
 #include "console/console.h"
+#include "game/settings.h"
 #include "game/think_view.h"
 #include "support/random_positions.h"
 
@@ -62,10 +63,8 @@ TEST(ThinkTest, TakesTheVariantOfTheSideToMove) {
                                           << " search, variant " << c.variant);
         replayFixture("late.sav");
         ASSERT_GT(game.pieceCount[kO] + game.pieceCount[kX], 30);
-        game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(c.variant);
-        game.computerVariant[game.sideToMove ^ 1] = static_cast<std::uint8_t>(1 - c.variant);
         thinkState.search = c.search;
-        think(2, game.computerVariant[game.sideToMove]);
+        think(2, static_cast<std::uint8_t>(c.variant));
         thinkState.search = SearchKind::playing;
         EXPECT_EQ(moveText(game.currentFrom, game.currentTo), c.move);
     }
@@ -74,7 +73,7 @@ TEST(ThinkTest, TakesTheVariantOfTheSideToMove) {
 // The static score at column 1, then a field per iteration at columns 6, 15 and 24.
 TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     resetGame();
-    game.showAnalysis = 1;
+    settings.showAnalysis = 1;
     thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::textAt(1, 12, 33), "8000   B28109   B28000   A2820E  ");
     EXPECT_EQ(memory_console::cursorColumn(), 33);
@@ -86,7 +85,7 @@ TEST(ThinkTest, AnalysisLineShowsEveryIterationInOsView) {
     game.currentFrom = kNoSquare;
     game.currentTo = 33;  // O grows to B2
     playMove();
-    game.showAnalysis = 1;
+    settings.showAnalysis = 1;
     memory_console::reset();
     thinkOnScreen(3, 0);
     EXPECT_EQ(memory_console::textAt(1, 12, 32), "8109   B58000   H8810C   A47DF1 ");

@@ -75,7 +75,7 @@ TEST_F(Guide, HintNamesAndMarksTheMoveUntilTheNextKey) {
     EXPECT_EQ(game.moveNumber, 0);
     EXPECT_EQ(game.historyTo[0], 0);
     EXPECT_EQ(settings.computerLevel[kO], 0);
-    EXPECT_EQ(game.computerVariant[kO], 0);
+    EXPECT_EQ(settings.computerVariant[kO], 0);
     EXPECT_EQ(settingsRow(3), std::string(24, ' '));  // the thinking line is gone
     memory_console::pushKey(kKeyRight);
     runScript();
@@ -95,7 +95,7 @@ TEST_F(Guide, HintTakesTheChosenVariant) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         replayFixture("late.sav");
-        game.computerVariant[game.sideToMove] = c.variantKey == kKeyCtrlN ? 1 : 0;
+        settings.computerVariant[game.sideToMove] = c.variantKey == kKeyCtrlN ? 1 : 0;
         drawScreen();
         memory_console::pushKeys({'2', c.variantKey, 'h'});
         EXPECT_THROW(mainLoop(), std::logic_error);

@@ -85,7 +85,7 @@ TEST_F(Corridor, GameOverStillTakesCommandsButNoComputer) {
     runScript();
     EXPECT_EQ(memory_console::errorBeepCount(), 1);  // Enter on the cursor's cell, empty of own pieces
     EXPECT_EQ(settings.computerLevel[game.sideToMove], 0);
-    EXPECT_EQ(game.computerVariant[game.sideToMove], 1);
+    EXPECT_EQ(settings.computerVariant[game.sideToMove], 1);
     memory_console::pushKey(kKeyCtrlLeft);
     runScript();
     EXPECT_EQ(game.moveNumber, 4);

@@ -152,7 +152,7 @@ const SettingCase kSettingCases[] = {
     {"a digit", {'7'}, [] { return int(settings.selectedLevel); }, 7},
     {"the last digit counts", {'9', '2'}, [] { return int(settings.selectedLevel); }, 2},
     {"a digit hands nothing to the computer", {'5'}, [] { return int(settings.computerLevel[kO]); }, 0},
-    {"Ctrl-A", {kKeyCtrlA}, [] { return int(game.showAnalysis); }, 1},
+    {"Ctrl-A", {kKeyCtrlA}, [] { return int(settings.showAnalysis); }, 1},
     {"Ctrl-O", {kKeyCtrlO}, [] { return int(settings.selectedVariant); }, 1},
     {"Ctrl-O then Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, [] { return int(settings.selectedVariant); }, 0},
 };

@@ -224,9 +224,9 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
     insertAt(squareNamed("D4"));
     insertAt(squareNamed("C3"));
     settings.computerLevel[kX] = 4;
-    game.computerVariant[kX] = 1;
+    settings.computerVariant[kX] = 1;
     settings.selectedLevel = 6;
-    game.showAnalysis = 1;
+    settings.showAnalysis = 1;
     settings.beepMillis = 100;
     settings.flashMoves = 0;
     const GameState edited = game;
@@ -242,9 +242,9 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
     EXPECT_EQ(std::memcmp(game.board, edited.board, sizeof game.board), 0);
     EXPECT_TRUE(countersMatchBoard());
     EXPECT_EQ(settings.computerLevel[kX], 4);
-    EXPECT_EQ(game.computerVariant[kX], 1);
+    EXPECT_EQ(settings.computerVariant[kX], 1);
     EXPECT_EQ(settings.selectedLevel, 6);
-    EXPECT_EQ(game.showAnalysis, 1);
+    EXPECT_EQ(settings.showAnalysis, 1);
     EXPECT_EQ(settings.beepMillis, 100);
     EXPECT_EQ(settings.flashMoves, 0);
 

@@ -73,6 +73,9 @@ inline void setUpDiagram(const char* cells, Side sideToMove) {
     syncCellMasks();
 }
 
+// The evaluation variant a test thinks with in the position it set up.
+inline std::uint8_t positionVariant = 0;
+
 // Sets up the seed's position: a random game from the start, after random edits for
 // every third seed, with a random evaluation variant for the side to move.
 inline void setUpRandomPosition(std::uint32_t seed, int maxMoves) {
@@ -83,7 +86,7 @@ inline void setUpRandomPosition(std::uint32_t seed, int maxMoves) {
         syncCellMasks();
     }
     playRandomMoves(rng, std::uniform_int_distribution<int>(0, maxMoves)(rng));
-    game.computerVariant[game.sideToMove] = static_cast<std::uint8_t>(rng() & 1);
+    positionVariant = static_cast<std::uint8_t>(rng() & 1);
 }
 
 }  // namespace tulka::testing
