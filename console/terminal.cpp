@@ -7,8 +7,8 @@
 // terminal reports the mouse; the reports are read here, not by ncurses, so
 // that one cut short or of another button never holds up the input.
 // Signal handlers only raise flags, which the waiting operations (waitForInput,
-// readKey, keyWaiting, delayMillis) act on: every signal that would end the
-// program ends the game as Esc does, and the game is kept before the signal
+// readKey, keyWaiting, delayMillis) act on: every signal that ends a program,
+// but a crash, ends the game as Esc does, and the game is kept before the signal
 // takes its course; the crash handler alone restores the tty itself, with
 // nothing but async-signal-safe calls.
 #include "console/terminal.h"
