@@ -12,6 +12,7 @@
 #include "editor/editor.h"
 #include "game/history.h"
 #include "game/input.h"
+#include "game/partner_game.h"
 #include "game/replaced_game.h"
 #include "game/settings.h"
 #include "savegame/save_state.h"
@@ -25,10 +26,12 @@ namespace {
 // Makes the entered or chosen move and ends the recorded line after it.
 void makeNewMove() {
     clearFileText();
+    const bool local = !partnersTurn();
     if (settings.flashMoves) flashMove();
     game.displayUpdates = 1;
     playNewMove();
     saveState.unsavedMoves = 1;
+    if (local) notePlayedMove();
 }
 
 }  // namespace
@@ -54,11 +57,17 @@ void mainLoop() {
                 deleteAt(screenState.cursorSquare);
             saveState.unsavedMoves = 1;  // an edited start is kept as a move is
             break;
-        case kKeyCtrlLeft: stepBack(); break;
+        case kKeyCtrlLeft:  // in a shared game, once both agreed
+            stepBack();
+            notePositionChanged();
+            break;
         case kKeyCtrlRight: stepForward(); break;
         case kKeyCtrlPgDn: forwardToEnd(); break;
         case kKeyCtrlPgUp: backToStart(); break;
-        case kKeyF2: saveGame(); break;
+        case kKeyF2:
+            saveGame();
+            if (saveState.unsavedMoves == 0) noteSaved();
+            break;
         case kKeyF3:
             if (keepGameBeforeReplacing(lastKey == kKeyF3) && loadGame()) handBothSidesToUser();
             break;
@@ -82,6 +91,7 @@ void runGame(const char* savedGame, bool resumed) {
     if (savedGame != nullptr && loadGameFile(savedGame)) handBothSidesToUser();
     if (startKept) applyKeptSettings(start, settings);
     mainLoop();
+    leaveSharedGame();
     noteKeptGame(settings);  // with the settings chosen since the last turn
     clearGuide();
     moveCursor(1, kExitRow);
