@@ -26,12 +26,21 @@ namespace {
 // Makes the entered or chosen move and ends the recorded line after it.
 void makeNewMove() {
     clearFileText();
-    const bool local = !partnersTurn();
+    if (gameShared() && !partnersTurn()) {
+        // Sent before the blink, so that the partner's blink runs beside this one.
+        const Square from = game.currentFrom;
+        const Square to = game.currentTo;
+        game.displayUpdates = 0;
+        playNewMove();
+        notePlayedMove();
+        takeBackMove();
+        game.currentFrom = from;
+        game.currentTo = to;
+    }
     if (settings.flashMoves) flashMove();
     game.displayUpdates = 1;
     playNewMove();
     saveState.unsavedMoves = 1;
-    if (local) notePlayedMove();
 }
 
 }  // namespace

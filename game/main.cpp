@@ -105,7 +105,6 @@ int main(int argc, char** argv) {
             return badArgument(argument);
     }
     if (sideGiven && hostAddress == nullptr) return badArgument("--side");
-    if ((hostAddress != nullptr || joinAddress != nullptr) && resume) return badArgument("--resume");
     tulka::removeStaleTemporaries();
     if (resume && savedGame == nullptr) {
         tulka::KeptGameList list;
