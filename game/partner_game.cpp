@@ -25,7 +25,6 @@ constexpr int kTurnLineWidth = kScreenColumns - kSettingsColumn + 1;
 
 struct SharedGame {
     bool shared = false;
-    bool everJoined = false;
     bool askedTakeBack = false;    // this side asked, no answer yet
     bool offeredTakeBack = false;  // the partner asked, this side has not answered
     bool commandShown = false;
@@ -83,7 +82,6 @@ KeyValue actOn(const PartnerEvent& event) {
     switch (event.kind) {
     case PartnerEventKind::joined:
         if (!event.samePosition) return endShared("the partner's game is not this one");
-        shared.everJoined = true;
         shared.askedTakeBack = shared.offeredTakeBack = false;
         startTurnClock();
         showNotice("partner joined");
@@ -129,11 +127,16 @@ KeyValue actOn(const PartnerEvent& event) {
     return kKeyNone;
 }
 
+// Marks the partner's side for the block.
+void showSides() {
+    settings.partnerPlays[shared.link.partnerSide] = 1;
+    settings.partnerPlays[shared.link.partnerSide ^ 1] = 0;
+}
+
 // Starts the shared game's bookkeeping once the link is up.
-void beginShared(Side partner) {
+void beginShared() {
     shared.shared = true;
-    settings.partnerPlays[partner] = 1;
-    settings.partnerPlays[partner ^ 1] = 0;
+    showSides();
     watchDescriptor(partnerDescriptor(shared.link));
     startTurnClock();
 }
@@ -148,7 +151,7 @@ const char* hostSharedGame(std::string_view typedAddress, Side partner) {
         std::snprintf(shared.joinHost, sizeof shared.joinHost, "%s", address.host.data());
     else if (gethostname(shared.joinHost, sizeof shared.joinHost - 1) != 0)
         std::snprintf(shared.joinHost, sizeof shared.joinHost, "HOST");
-    beginShared(partner);
+    beginShared();
     return nullptr;
 }
 
@@ -158,9 +161,7 @@ const char* joinSharedGame(std::string_view typedAddress, std::string_view typed
     JoinCode code;
     if (!readJoinCode(typedCode, code)) return "a join code is eight letters and digits, such as K7QD-M3XA";
     if (const char* problem = joinPartnerGame(shared.link, address, code, clockMillis())) return problem;
-    // The host's message tells its side; the joiner plays the other.
-    beginShared(kX);
-    shared.everJoined = false;
+    beginShared();
     return nullptr;
 }
 
@@ -180,18 +181,20 @@ std::uint64_t sharedGameDeadline() {
 
 KeyValue stepSharedGame() {
     if (!shared.shared) return kKeyNone;
-    const Side before = shared.link.partnerSide;
+    // Events still queued were read before the loop acted on the one before them:
+    // nothing more is read until they are taken.
     if (shared.link.eventCount == 0) stepPartnerLink(shared.link, clockMillis());
-    if (shared.link.partnerSide != before) {  // the host told its side to the joiner
-        settings.partnerPlays[shared.link.partnerSide] = 1;
-        settings.partnerPlays[shared.link.partnerSide ^ 1] = 0;
-    }
+    showSides();  // the joiner learns its side from the host's first message
     PartnerEvent event;
     while (takePartnerEvent(shared.link, event))
         if (const KeyValue key = actOn(event); key != kKeyNone) return key;
     drawSettings(settings);  // the sides and the notices the events left
     drawSharedGame();
     return kKeyNone;
+}
+
+void serviceSharedGame() {
+    if (shared.shared) stepPartnerLink(shared.link, clockMillis());
 }
 
 void drawSharedGame() {

@@ -42,6 +42,10 @@ std::uint64_t sharedGameDeadline();
 // above, or kKeyNone when the loop waits on.
 KeyValue stepSharedGame();
 
+// Steps the link during a think, between its iterations, so that pings and the
+// handshake of a partner coming back go on; its events wait for the loop.
+void serviceSharedGame();
+
 // Draws the state of the shared game: the join code and the partner's command while
 // the host waits, whose turn it is and for how long.
 void drawSharedGame();
