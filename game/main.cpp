@@ -157,5 +157,5 @@ int main(int argc, char** argv) {
         std::_Exit(128 + signal);
     }
     tulka::holdEndSignals(false);
-    return safe ? 0 : 1;
+    return safe && !tulka::sharedGameFailed() ? 0 : 1;
 }

@@ -25,10 +25,12 @@ constexpr int kTurnLineWidth = kScreenColumns - kSettingsColumn + 1;
 
 struct SharedGame {
     bool shared = false;
+    bool everJoined = false;       // a joiner that never reached the host gives up at once
     bool askedTakeBack = false;    // this side asked, no answer yet
     bool offeredTakeBack = false;  // the partner asked, this side has not answered
     bool commandShown = false;
     const char* ending = nullptr;
+    bool failed = false;           // ended by a fault, not by either side's Esc
     std::uint64_t turnMillis = 0;  // when the side to move got the turn
     std::uint64_t drawnMillis = 0;
     char joinHost[256] = {};
@@ -40,7 +42,7 @@ constinit SharedGame shared;
 // Returns why the link ended the game, for the exit line.
 const char* faultText(LinkFault fault) {
     switch (fault) {
-    case LinkFault::none: break;
+    case LinkFault::none: return "the connection to the host was lost";
     case LinkFault::unreachable: return "the host cannot be reached";
     case LinkFault::handshakeTimeout: return "the partner's handshake did not end in time";
     case LinkFault::silent: return "the partner fell silent";
@@ -68,8 +70,9 @@ const char* refusalText(Refusal refusal) {
 }
 
 // Returns the loop's key that ends the game for the reason, closing the link.
-KeyValue endShared(const char* reason) {
+KeyValue endShared(const char* reason, bool failed = true) {
     shared.ending = reason;
+    shared.failed = failed;
     leaveSharedGame();
     return kKeyPartnerEnded;
 }
@@ -82,6 +85,7 @@ KeyValue actOn(const PartnerEvent& event) {
     switch (event.kind) {
     case PartnerEventKind::joined:
         if (!event.samePosition) return endShared("the partner's game is not this one");
+        shared.everJoined = true;
         shared.askedTakeBack = shared.offeredTakeBack = false;
         startTurnClock();
         showNotice("partner joined");
@@ -111,8 +115,10 @@ KeyValue actOn(const PartnerEvent& event) {
         showNotice("partner refused the take-back");
         break;
     case PartnerEventKind::saved: showNotice("partner saved the game"); break;
-    case PartnerEventKind::left: return endShared("partner left");
+    case PartnerEventKind::left: return endShared("partner left", false);
     case PartnerEventKind::dropped:
+        if (shared.link.role == LinkRole::joiner && !shared.everJoined)
+            return endShared(faultText(event.fault));
         shared.askedTakeBack = shared.offeredTakeBack = false;
         showNotice(shared.link.role == LinkRole::host ? "partner lost: waiting" : "link lost: rejoining");
         break;
@@ -296,5 +302,7 @@ void leaveSharedGame() {
 }
 
 const char* sharedGameEnding() { return shared.ending; }
+
+bool sharedGameFailed() { return shared.failed; }
 
 }  // namespace tulka

@@ -71,4 +71,8 @@ void leaveSharedGame();
 // Returns why the shared game ended, for the exit line, or 0 when it ended by Esc.
 const char* sharedGameEnding();
 
+// Returns whether the shared game ended by a fault or a partner that never came,
+// for the exit status.
+bool sharedGameFailed();
+
 }  // namespace tulka

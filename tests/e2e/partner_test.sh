@@ -1,6 +1,6 @@
-# Two games in two windows of one private server play a partner game on loopback:
-# a wrong code and a stranger's garbage are turned away while the host waits, the
-# moves typed on each side reach the other, a take-back is refused and then
+# The command line of a partner game, then two games in two windows of one private
+# server play one on loopback: a wrong code and a stranger's garbage are turned
+# away while the host waits, the moves typed on each side reach the other, a take-back is refused and then
 # accepted, a save on one side is told to the other, the joiner killed mid-game
 # rejoins with the same code, the game is played to its end and Esc on one side
 # ends it on both. Then a host on ::1 takes a joiner. Prints the time a move takes
@@ -58,6 +58,19 @@ both_show() { on t; wait_for "$1"; on u; wait_for "$1"; }
 
 port=$((20000 + RANDOM % 20000))
 start_shell xterm-256color XDG_STATE_HOME="$work/host-state"
+
+# What the command line refuses, and a host that is not there.
+while IFS='|' read -r arguments expected status; do
+  run "clear; $tulka $arguments; echo exit=\$?"
+  wait_for "$expected"
+  wait_for "^exit=$status\$"
+done <<EOF
+--join 127.0.0.1:$port K7QD-M3X|^tulka: a join code is eight letters and digits|1
+--join $port K7QD-M3XA|^tulka: give the host and the port as HOST:PORT|1
+--host 127.0.0.1:70000|^tulka: the port must be a number from 1 to 65535|1
+--side x|^tulka: unexpected argument '--side'|2
+--join 127.0.0.1:$port K7QD-M3XA|^The shared game ended: the host cannot be reached\.|1
+EOF
 tm new-session -d -x 80 -y 25 -s u \
   "env -i PATH='$PATH' HOME='$work' TERM=xterm-256color XDG_STATE_HOME='$work/joiner-state' PS1='$ ' bash --norc --noprofile -i"
 on u
@@ -76,6 +89,7 @@ exec 5>&-
 on u
 run "clear; $tulka --join 127.0.0.1:$port 2222-2222 $fixture; echo exit=\$?"
 wait_for '^The shared game ended: the host refused the code\.'
+wait_for '^exit=1$'
 on t
 wait_for 'a wrong code was tried'
 screen_has "Code $code, waiting" || fail "the host stopped waiting after a wrong code"
