@@ -251,9 +251,13 @@ bool takeSharedGameKey(KeyValue& key) {
     case kKeyEnter:
     case kKeyClick:
     case kKeyHint:
-        if (!partnersTurn()) return false;
+        // A move made while this side's take-back is unanswered could cross the
+        // partner's take-back on the line.
+        if (!partnersTurn() && (!shared.askedTakeBack || key == kKeyHint)) return false;
         errorBeep();
-        showNotice(partnerJoined(shared.link) ? "the partner's turn" : "no partner yet");
+        showNotice(shared.askedTakeBack         ? "waiting for the partner's answer"
+                   : partnerJoined(shared.link) ? "the partner's turn"
+                                                : "no partner yet");
         return true;
     case kKeyCtrlLeft:
         if (!partnerJoined(shared.link) || g.moveNumber == 0) {

@@ -84,7 +84,7 @@ screen_has ' O: you$' && screen_has ' X: partner$' || fail "the host's block doe
 
 # A stranger's garbage and a wrong code leave the host waiting.
 exec 5<>"/dev/tcp/127.0.0.1/$port" || fail "cannot reach the host"
-printf 'GET / HTTP/1.0\r\n\r\n%0300d' 0 >&5
+(trap '' PIPE; printf 'GET / HTTP/1.0\r\n\r\n%0300d' 0 >&5) 2>/dev/null  # the host may close it first
 exec 5>&-
 on u
 run "clear; $tulka --join 127.0.0.1:$port 2222-2222 $fixture; echo exit=\$?"
@@ -130,9 +130,13 @@ wait_for 'X: your turn'
 play "1 3" "1 2"
 both_show '74 +B2 '
 
-# A take-back asked for on the host, refused, then accepted.
+# A take-back asked for on the host, refused, then accepted; the host makes no
+# move while it waits for the answer.
 on t
 keys C-Left
+wait_for 'asked the partner to take back'
+click_cell 3 3
+wait_for "waiting for the partner's answer"
 on u
 wait_for 'partner asks to take back: y/n'
 keys n
