@@ -50,7 +50,8 @@ void drawSettings(const Settings& settings) {
             std::snprintf(lines[side], sizeof(Line), "%c: computer, level %d", sideLetter(side),
                           settings.computerLevel[side]);
         else
-            std::snprintf(lines[side], sizeof(Line), "%c: you", sideLetter(side));
+            std::snprintf(lines[side], sizeof(Line), "%c: %s", sideLetter(side),
+                          settings.partnerPlays[side] ? "partner" : "you");
     }
     Line* setting = lines + kFirstSettingRow - 1;
     std::snprintf(setting[0], sizeof(Line), "Space hands level %d", settings.selectedLevel);

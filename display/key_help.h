@@ -59,6 +59,12 @@ inline constexpr KeyHelp kKeyHelp[] = {
      "end the game; the final board stays on the screen, and a game with moves not saved is kept for "
      "tulka --resume / Ctrl-Z: suspend to the shell; fg brings the game back as it was"},
     {"F1 / ?", nullptr, "show or hide the key legend below the board"},
+    {"y / n, partner game", nullptr,
+     "with a partner on another terminal (tulka --host, --join): Enter and clicks move only your side on "
+     "your turn, and h gives the hint then; Ctrl-Left or F6 asks the partner to take the last move back, "
+     "which the partner grants with y or refuses with n; F2 saves on either side and tells the other; n, "
+     "F3, Ins, Del, Space and the other history keys are refused with a notice, so that both boards stay "
+     "one; Esc ends the game on both sides, and each keeps it"},
 };
 
 // What the legend says below the keys: the rules and what the panel's figures mean.

@@ -15,6 +15,7 @@ struct Settings {
     std::uint8_t flashMoves = 1;
     std::uint8_t computerVariant[2] = {0, 0};  // the evaluation variant the computer plays each side with
     std::uint8_t showAnalysis = 0;             // a think shows its analysis line
+    std::uint8_t partnerPlays[2] = {0, 0};     // a partner on another terminal plays the side
 };
 
 }  // namespace tulka

@@ -12,6 +12,7 @@
 #include "editor/editor.h"
 #include "game/history.h"
 #include "game/input.h"
+#include "game/partner_game.h"
 #include "game/replaced_game.h"
 #include "game/settings.h"
 #include "savegame/save_state.h"
@@ -25,6 +26,17 @@ namespace {
 // Makes the entered or chosen move and ends the recorded line after it.
 void makeNewMove() {
     clearFileText();
+    if (gameShared() && !partnersTurn()) {
+        // Sent before the blink, so that the partner's blink runs beside this one.
+        const Square from = game.currentFrom;
+        const Square to = game.currentTo;
+        game.displayUpdates = 0;
+        playNewMove();
+        notePlayedMove();
+        takeBackMove();
+        game.currentFrom = from;
+        game.currentTo = to;
+    }
     if (settings.flashMoves) flashMove();
     game.displayUpdates = 1;
     playNewMove();
@@ -54,11 +66,17 @@ void mainLoop() {
                 deleteAt(screenState.cursorSquare);
             saveState.unsavedMoves = 1;  // an edited start is kept as a move is
             break;
-        case kKeyCtrlLeft: stepBack(); break;
+        case kKeyCtrlLeft:  // in a shared game, once both agreed
+            stepBack();
+            notePositionChanged();
+            break;
         case kKeyCtrlRight: stepForward(); break;
         case kKeyCtrlPgDn: forwardToEnd(); break;
         case kKeyCtrlPgUp: backToStart(); break;
-        case kKeyF2: saveGame(); break;
+        case kKeyF2:
+            saveGame();
+            if (saveState.unsavedMoves == 0) noteSaved();
+            break;
         case kKeyF3:
             if (keepGameBeforeReplacing(lastKey == kKeyF3) && loadGame()) handBothSidesToUser();
             break;
@@ -82,6 +100,7 @@ void runGame(const char* savedGame, bool resumed) {
     if (savedGame != nullptr && loadGameFile(savedGame)) handBothSidesToUser();
     if (startKept) applyKeptSettings(start, settings);
     mainLoop();
+    leaveSharedGame();
     noteKeptGame(settings);  // with the settings chosen since the last turn
     clearGuide();
     moveCursor(1, kExitRow);

@@ -13,6 +13,7 @@
 #include "display/legend.h"
 #include "display/wide_view.h"
 #include "game/hint.h"
+#include "game/partner_game.h"
 #include "game/side_notice.h"
 #include "game/think_view.h"
 #include "savegame/saved_game.h"
@@ -27,12 +28,14 @@ constexpr std::uint16_t kComputerMoveLimit = 200;
 constexpr std::uint16_t kComputerToneHertz = 880;
 constexpr std::uint16_t kLongestBeep = 1000;
 
-// Returns the next key once the game loop's one wait has found it; nothing else is
-// watched yet, so any other wake waits on.
+// Returns the next key once the game loop's one wait has found it, or what the
+// partner's side of a shared game brings, which wakes the wait as a key does.
 KeyValue awaitKey() {
     for (;;) {
-        const WaitResult result = waitForInput(kNoDeadline);
+        drawSharedGame();
+        const WaitResult result = waitForInput(sharedGameDeadline());
         if (result == WaitResult::key || result == WaitResult::ended) return readKeyValue();
+        if (const KeyValue key = stepSharedGame(); key != kKeyNone) return key;
     }
 }
 
@@ -135,7 +138,7 @@ KeyValue readMoveOrCommand() {
     g.currentFrom = kNoSquare;
     if (g.moveNumber >= kComputerMoveLimit || atMoveLimit()) settings.computerLevel[g.sideToMove] = 0;
     if (isGameOver()) settings.computerLevel[g.sideToMove] = 0;
-    if (mustPass() && !atMoveLimit()) {
+    if (mustPass() && !atMoveLimit() && !partnersTurn()) {  // the partner's pass comes as a move
         g.currentTo = kPassSquare;
         return kKeyEnter;
     }
@@ -149,7 +152,11 @@ KeyValue readMoveOrCommand() {
             key = readUserKey();
             clearHint();  // a notice lasts until the next key
         }
+        if (takeSharedGameKey(key)) continue;
         switch (key) {
+        case kKeyPartnerMove: return kKeyEnter;
+        case kKeyPartnerTakeBack: return kKeyCtrlLeft;
+        case kKeyPartnerEnded: return kKeyEsc;
         case kKeyEnter:
             if (enterAt(screenState.cursorSquare)) return kKeyEnter;
             break;

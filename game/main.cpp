@@ -14,6 +14,7 @@
 #include "engine/game_state.h"
 #include "game/settings.h"
 #include "game/game.h"
+#include "game/partner_game.h"
 #include "game/usage.h"
 #include "savegame/kept_game.h"
 #include "savegame/shown_name.h"
@@ -74,10 +75,26 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--kept") == 0) return printKeptGames();
     const char* savedGame = nullptr;
     bool resume = false;
+    const char* hostAddress = nullptr;
+    const char* joinAddress = nullptr;
+    const char* joinCode = nullptr;
+    tulka::Side partnerSide = tulka::kX;
+    bool sideGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        const bool shared = hostAddress != nullptr || joinAddress != nullptr;
         if (std::strcmp(argument, "--resume") == 0 && !resume && savedGame == nullptr)
             resume = true;
+        else if (std::strcmp(argument, "--host") == 0 && !shared && i + 1 < argc)
+            hostAddress = argv[++i];
+        else if (std::strcmp(argument, "--join") == 0 && !shared && i + 2 < argc) {
+            joinAddress = argv[++i];
+            joinCode = argv[++i];
+        } else if (std::strcmp(argument, "--side") == 0 && !sideGiven && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "x") == 0 || std::strcmp(argv[i + 1], "o") == 0)) {
+            sideGiven = true;
+            partnerSide = argv[++i][0] == 'x' ? tulka::kO : tulka::kX;  // the host's side given
+        }
         else if (std::strcmp(argument, "--no-bell") == 0)
             tulka::settings.bellAfterMoves = 0;
         else if (std::strcmp(argument, "--terminal-colours") == 0)
@@ -87,6 +104,7 @@ int main(int argc, char** argv) {
         else
             return badArgument(argument);
     }
+    if (sideGiven && hostAddress == nullptr) return badArgument("--side");
     tulka::removeStaleTemporaries();
     if (resume && savedGame == nullptr) {
         tulka::KeptGameList list;
@@ -114,6 +132,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tulka: cannot allocate %d MiB for the table\n", tulka::kDefaultHashMegabytes);
         return 1;
     }
+    // The link is set up before the terminal, so that a port in use or a code
+    // mistyped is told on the command line.
+    const char* problem = nullptr;
+    if (hostAddress != nullptr) problem = tulka::hostSharedGame(hostAddress, partnerSide);
+    if (joinAddress != nullptr) problem = tulka::joinSharedGame(joinAddress, joinCode);
+    if (problem != nullptr) {
+        std::fprintf(stderr, "tulka: %s\n", tulka::shownName(problem).c_str());
+        return 1;
+    }
     if (const char* problem = tulka::openTerminal()) {
         std::fprintf(stderr, "tulka: %s\n", problem);
         return 1;
@@ -121,6 +148,7 @@ int main(int argc, char** argv) {
     tulka::runGame(savedGame, resume);
     tulka::holdEndSignals(true);  // until the game is written; those that came meanwhile end the program then
     tulka::closeTerminal();
+    if (const char* ending = tulka::sharedGameEnding()) std::printf("The shared game ended: %s.\n", ending);
     const bool safe = reportKeptGame();
     if (const int signal = tulka::endingSignal(); signal != 0) {
         std::signal(signal, SIG_DFL);
@@ -129,5 +157,5 @@ int main(int argc, char** argv) {
         std::_Exit(128 + signal);
     }
     tulka::holdEndSignals(false);
-    return safe ? 0 : 1;
+    return safe && !tulka::sharedGameFailed() ? 0 : 1;
 }

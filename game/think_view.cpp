@@ -5,6 +5,7 @@
 #include "display/layout.h"
 #include "display/wide_view.h"
 #include "engine/board.h"
+#include "game/partner_game.h"
 #include "game/settings.h"
 
 namespace tulka {
@@ -36,6 +37,7 @@ void ThinkView::iterationStarted(int depth) {
 }
 
 void ThinkView::iterationFinished(int /*depth*/, const IterationResult& result) {
+    serviceSharedGame();  // the search stands at its root here, as the link's checks need
     if (!settings.showAnalysis) return;
     moveCursor(column_, kMessageRow);
     const auto from = squareName(result.from);

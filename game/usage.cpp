@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kCommandLine[] =
     "usage: tulka [--no-bell] [--terminal-colours] [FILE | --resume [FILE]]\n"
+    "       tulka --host [ADDRESS:]PORT [--side x] [options] [FILE]\n"
+    "       tulka --join HOST:PORT CODE [options] [FILE]\n"
     "       tulka --kept | --help | --version\n"
     "\n"
     "Plays Tulka in a terminal of at least 80x13; FILE is a saved game to load at\n"
@@ -24,6 +26,14 @@ constexpr char kCommandLine[] =
     "  --kept     list the kept games, newest first\n"
     "  --no-bell  no bell after the computer's moves\n"
     "  --terminal-colours  keep the terminal's own background and text colour\n"
+    "  --host     play a partner on another terminal: wait on the port (every\n"
+    "             interface, or ADDRESS alone: 127.0.0.1 or [::1] for this\n"
+    "             machine) and show the join code and the partner's command;\n"
+    "             the host plays O, or X with --side x\n"
+    "  --join     join the host's game with its code; a FILE given to both\n"
+    "             sides starts them from the same saved game. Across machines,\n"
+    "             where ports are closed: ssh -N -L PORT:127.0.0.1:PORT user@host,\n"
+    "             then --join 127.0.0.1:PORT (see man tulka)\n"
     "\n"
     "Keys:\n";
 

@@ -43,8 +43,9 @@ done
 
 # The keys --help lists (cut from its fixed key column), the manual page's KEYS
 # entries and the legend's entries in reading order are the same, but for the
-# legend toggle, which the legend's title names, and the key that takes a side
-# back during a think, which the block names when it happens.
+# legend toggle, which the legend's title names, the key that takes a side back
+# during a think, which the block names when it happens, and the keys of a partner
+# game, which its notices name.
 help_keys=$("$tulka" --help | sed -n '/^Keys:$/,$p' | grep '^  [^ ]' | cut -c3-24 | sed 's/ *$//')
 man_keys=$(awk '/^\.SH/ { keys = ($2 == "KEYS") } keys && previous == ".TP" && /^\.B / { print substr($0, 4) }
                 { previous = $0 }' "$(dirname "$tulka")/tulka.6" | sed 's/\\-/-/g')
@@ -55,7 +56,7 @@ wait_for '^Keys \(F1 or \? hides them\)\. Game over\? n for a new game, or Ctrl-
 legend=$(screen | sed -n '14,24p')
 slot=0
 while read -r key; do
-  [ "$key" = "F1 / ?" ] || [ "$key" = "any key" ] && continue
+  [ "$key" = "F1 / ?" ] || [ "$key" = "any key" ] || [ "$key" = "y / n, partner game" ] && continue
   text=$(sed -n "$((slot / 2 + 1))p" <<<"$legend" | cut -c$((slot % 2 * 40 + 1))-$((slot % 2 * 40 + 40)))
   [[ "$text" == "$key "* ]] || fail "legend entry $((slot + 1)) is '$text', --help has '$key' there"
   slot=$((slot + 1))
