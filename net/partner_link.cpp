@@ -361,7 +361,10 @@ void readMessage(PartnerLink& link, Connection& connection, const std::uint8_t* 
         break;
     }
     case MessageKind::request: event.kind = PartnerEventKind::request; break;
-    case MessageKind::answer: event.kind = PartnerEventKind::answer; break;
+    case MessageKind::answer:
+        event.kind = PartnerEventKind::answer;
+        link.answerPending = true;
+        break;
     case MessageKind::saved: event.kind = PartnerEventKind::saved; break;
     case MessageKind::leave:
         closeConnection(link, connection);
@@ -388,11 +391,12 @@ void readFrame(PartnerLink& link, Connection& connection, const std::uint8_t* bo
 
 void connectNext(PartnerLink& link, std::uint64_t now);
 
-// Reads what the connection has, a frame at a time, while the event queue has room.
+// Reads what the connection has, a frame at a time, while the event queue has room and
+// no answer waits for the game.
 void readConnection(PartnerLink& link, Connection& connection, std::uint64_t now) {
     const int socket = connection.socket;
     while (connection.socket == socket && connection.state != ConnectionState::refusing &&
-           link.eventCount < kEventSlots) {
+           link.eventCount < kEventSlots && !link.answerPending) {
         const std::uint8_t* body;
         std::size_t length;
         if (frontFrame(connection.reader, body, length) == FrameStatus::badLength)
@@ -646,6 +650,7 @@ bool takePartnerEvent(PartnerLink& link, PartnerEvent& event) {
     event = link.events[link.eventFirst];
     link.eventFirst = (link.eventFirst + 1) % kEventSlots;
     --link.eventCount;
+    if (event.kind == PartnerEventKind::answer) link.answerPending = false;
     return true;
 }
 

@@ -126,6 +126,9 @@ struct PartnerLink {
     PartnerEvent events[kEventSlots];
     int eventFirst = 0;
     int eventCount = 0;
+    // An answer is queued that the game has not taken: an accepted take-back changes the
+    // position, so the partner's next move waits to be judged until the game has it.
+    bool answerPending = false;
     char error[320] = {};
 };
 

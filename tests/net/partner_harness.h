@@ -50,6 +50,7 @@ struct End {
     GameState state = startPosition();
     std::vector<PartnerEvent> events;
     std::vector<std::uint64_t> eventMillis;  // when each event came
+    bool takeBackOnAnswer = false;            // an accepted take-back is played on taking its answer
 
     // Runs f with this end's game record in place.
     template <typename F>
@@ -67,6 +68,9 @@ struct End {
             stepPartnerLink(link, now);
             PartnerEvent event;
             while (takePartnerEvent(link, event)) {
+                // As the game does: an accepted take-back steps back once it is taken.
+                if (takeBackOnAnswer && event.kind == PartnerEventKind::answer && event.message.accepted)
+                    takeBackMove();
                 events.push_back(event);
                 eventMillis.push_back(now);
             }

@@ -108,6 +108,25 @@ TEST_P(PartnerLinkTest, PartnersJoinPlayAskAndLeave) {
     EXPECT_EQ(g.joiner.count(PartnerEventKind::dropped), 0);
 }
 
+// The partner accepts a take-back and moves at once: the move, read with the answer,
+// is judged on the position after the step back, not before it.
+TEST(PartnerLinkTest, MoveRightAfterAnAcceptedTakeBackIsJudgedAfterTheStepBack) {
+    Game g("127.0.0.1");
+    ASSERT_TRUE(g.join("127.0.0.1", g.host.link.code));
+    ASSERT_TRUE(g.playAcross(g.host, g.joiner, kOGrow));
+    ASSERT_TRUE(g.playAcross(g.joiner, g.host, kXJump));
+    g.host.takeBackOnAnswer = true;
+    ASSERT_TRUE(sendRequest(g.host.link, RequestKind::takeBack, g.loop.now));
+    ASSERT_TRUE(g.loop.runUntil([&] { return g.joiner.count(PartnerEventKind::request) == 1; }));
+    ASSERT_TRUE(sendAnswer(g.joiner.link, RequestKind::takeBack, true, g.loop.now));
+    g.joiner.withGame(takeBackMove);
+    ASSERT_TRUE(g.joiner.play(kXGrow.from, kXGrow.to, g.loop.now));
+    ASSERT_TRUE(g.loop.runUntil([&] { return g.host.count(PartnerEventKind::move) == 2; }));
+    EXPECT_EQ(g.host.count(PartnerEventKind::fault), 0);
+    g.host.playReceived();
+    EXPECT_EQ(g.host.withGame(positionDigest), g.joiner.withGame(positionDigest));
+}
+
 TEST_P(PartnerLinkTest, WrongCodeIsRefusedAfterTheDelayAndCounted) {
     Game g(GetParam());
     JoinCode wrong = g.host.link.code;
