@@ -265,6 +265,8 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
     } cases[] = {
         {good, true, 6},
         {board + "selected-level 12\nbeep-millis 7\n", true, 1},
+        {board + "selected-level 10\n", true, 1},  // one past the deepest level
+        {board + "selected-level 9\n", true, 9},
         {board + "selected-level -1\nanalysis x\n", true, 1},
         {"board " + std::string(60, '.') + "\nselected-level 3\n", false, 3},
         {"board " + std::string(60, '.') + "?\n", false, 1},
