@@ -164,5 +164,21 @@ TEST(FastSearchTest, ThinksWithTheHelpersItCouldStart) {
     limitHelperStarts(kMaxHelpers);
 }
 
+// The helpers' nodes of one think count toward its own total and budget only: a level 1
+// think after a level 5 one with helpers counts what a level 1 think alone does, give or
+// take the replies the helpers share.
+TEST(FastSearchTest, EachThinkCountsOnlyItsOwnNodes) {
+    static GameState position;
+    resetGame();
+    position = game;
+    iterationsOf(SearchKind::playing, 1, 1, position);
+    const std::uint64_t alone = thinkState.iterations[0].nodes;
+    iterationsOf(SearchKind::playing, 5, 3, position);
+    ASSERT_GT(thinkState.iterations[4].nodes, 100 * alone);
+    iterationsOf(SearchKind::playing, 1, 3, position);
+    EXPECT_LE(thinkState.iterations[0].nodes, 4 * alone);
+    setSearchThreads(1);
+}
+
 }  // namespace
 }  // namespace tulka::testing

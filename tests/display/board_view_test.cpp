@@ -9,6 +9,7 @@
 #include "engine/move_text.h"
 #include "game/scripted_game.h"
 #include "game/squares.h"
+#include "support/shuttle_game.h"
 
 namespace tulka::testing {
 namespace {
@@ -143,6 +144,33 @@ TEST(WideWindow, ShowsTheNamesTheAnalysisAndTheMovesBesideTheSameBoard) {
     EXPECT_EQ(memory_console::textAt(82, 24, 6), "Moves ");
     const std::string first = moveText(Move{game.historyFrom[0], game.historyTo[0]}).data();
     EXPECT_EQ(memory_console::textAt(82, 25, 10), "   1 " + first);
+}
+
+// However long the game, the moves view shows the move just made, on its last row.
+TEST_F(BoardView, MovesViewScrollsToTheMoveJustMade) {
+    const struct {
+        int columns, rows, moves;
+    } cases[] = {{120, 40, 100}, {120, 40, 49}, {120, 30, 37}, {200, 30, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows << ", " << c.moves << " moves");
+        startFreshGame();
+        for (int n = 0; n < c.moves; ++n) {
+            const Move move = shuttleMove(n);
+            game.currentFrom = move.from;
+            game.currentTo = move.to;
+            playMove();
+        }
+        memory_console::setWindowSize(c.columns, c.rows);
+        drawWideViews();
+        char last[16];
+        std::snprintf(last, sizeof last, "%4d %s", c.moves, kShuttleCycle[(c.moves - 1) % 4]);
+        int shownAt = 0;
+        for (int row = 1; row <= c.rows; ++row)
+            if (memory_console::textAt(81, row, c.columns - 80).find(last) != std::string::npos) shownAt = row;
+        EXPECT_NE(shownAt, 0) << last;
+        for (int row = shownAt + 1; row <= c.rows && shownAt != 0; ++row)
+            EXPECT_EQ(memory_console::textAt(81, row, c.columns - 80), std::string(c.columns - 80, ' ')) << row;
+    }
 }
 
 // In an 80x24 window v puts the names and the analysis below the board; the legend

@@ -132,6 +132,7 @@ TEST_F(Guide, NoBellAfterComputerMovesWhenTurnedOff) {
 
 TEST_F(Guide, ThinkingLineFollowsTheVirtualClock) {
     const std::string blank(24, ' ');
+    delayMillis(5000);  // the seconds count from the think's start, not the clock's
     ThinkView view;
     view.iterationStarted(1);
     delayMillis(100);

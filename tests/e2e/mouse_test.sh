@@ -97,7 +97,8 @@ xterm-256color \033[<
 tmux-256color \033[M
 CASES
 
-# Malformed extended reports are ignored; a report cut short never swallows
+# Malformed extended reports are ignored, and so are left presses with Shift or
+# Ctrl or moving with the button held, in either form; a report cut short never swallows
 # the one after it, in either form: the next click selects A1, and nothing of
 # it acts as keys (no bell, no level chosen, no side handed to the computer).
 start_shell xterm-256color
@@ -107,7 +108,8 @@ keys x
 wait_until "the bell of the refused key" eval '[ "$(bells)" = 1 ]'
 wait_for '^ +E5$'
 before=$(screen)
-for report in '\033[<0;-6;-2M' '\033[<;6;2M' '\033[<-0;6;2M' '\033[<0;6;2<M' '\033[<0;6;2;1M'; do
+for report in '\033[<0;-6;-2M' '\033[<;6;2M' '\033[<-0;6;2M' '\033[<0;6;2<M' '\033[<0;6;2;1M' \
+  '\033[<4;6;2M' '\033[<16;6;2M' '\033[<32;6;2M' '\033[M$&"' '\033[M0&"' '\033[M@&"'; do
   send_timed "$(hex_of "$report")" +50
 done
 keys x

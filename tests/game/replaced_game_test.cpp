@@ -116,6 +116,7 @@ TEST_F(ReplacedGame, AGameThatCannotBeKeptIsReplacedOnlyOnTheSecondPress) {
     memory_console::pushKeys({kKeyNewGame, kKeyNewGame});
     runScript();
     EXPECT_EQ(game.moveNumber, 0);
+    EXPECT_EQ(saveState.unsavedMoves, 0);  // the dropped game's moves are not the new one's
 }
 
 // Keys during a think take its side back; a step through the moves hands every side to

@@ -170,11 +170,18 @@ TEST_F(KeptGameTest, TheGameNotedIsKeptNotTheSlotsOfASearch) {
 TEST_F(KeptGameTest, FoldersOthersCouldChangeAreRefused) {
     playLine("B2");
     fs::create_directories(dir / "open/st");
-    fs::permissions(dir / "open", fs::perms::all);
     useState(dir / "open/st");
-    ASSERT_EQ(keep(), KeepResult::kFailed);
-    EXPECT_NE(std::strstr(reason, "can be written by other users"), nullptr) << reason;
-    EXPECT_FALSE(fs::exists(dir / "open/st/tulka"));
+    // Writable by the group alone is as open as writable by all: its members could swap st.
+    constexpr fs::perms kOwner = fs::perms::owner_all;
+    for (const fs::perms open :
+         {fs::perms::all, kOwner | fs::perms::group_all, kOwner | fs::perms::group_write,
+          kOwner | fs::perms::others_write}) {
+        SCOPED_TRACE(static_cast<int>(open));
+        fs::permissions(dir / "open", open);
+        ASSERT_EQ(keep(), KeepResult::kFailed);
+        EXPECT_NE(std::strstr(reason, "can be written by other users"), nullptr) << reason;
+        EXPECT_FALSE(fs::exists(dir / "open/st/tulka"));
+    }
 
     fs::permissions(dir / "open", fs::perms::all | fs::perms::sticky_bit);  // as /tmp: safe only if root's
     const bool rootsFolder = geteuid() == 0;
@@ -258,6 +265,8 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
     } cases[] = {
         {good, true, 6},
         {board + "selected-level 12\nbeep-millis 7\n", true, 1},
+        {board + "selected-level 10\n", true, 1},  // one past the deepest level
+        {board + "selected-level 9\n", true, 9},
         {board + "selected-level -1\nanalysis x\n", true, 1},
         {"board " + std::string(60, '.') + "\nselected-level 3\n", false, 3},
         {"board " + std::string(60, '.') + "?\n", false, 1},

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/match.h"
+
 namespace tulka {
 namespace {
 
@@ -40,6 +42,28 @@ TEST(MatchScore, EloDifferenceAndIntervalOfKnownCounts) {
             else
                 EXPECT_NEAR(got, expected, 0.01);
         }
+    }
+}
+
+// A game's result for the first player follows the colour it had; equal pieces and a
+// game stopped at the move limit are draws.
+TEST(MatchScore, FirstPlayersResultFollowsItsColour) {
+    const struct {
+        int index, o, x;
+        bool unfinished;
+        int result;
+    } cases[] = {
+        {0, 40, 21, false, 1}, {1, 40, 21, false, -1}, {0, 21, 40, false, -1}, {3, 21, 40, false, 1},
+        {0, 30, 30, false, 0}, {1, 30, 30, false, 0},  {0, 40, 21, true, 0},   {1, 0, 12, false, 1},
+    };
+    for (const auto& c : cases) {
+        GameRecord record;
+        record.index = c.index;
+        record.pieces[kO] = c.o;
+        record.pieces[kX] = c.x;
+        record.unfinished = c.unfinished;
+        EXPECT_EQ(firstPlayerResult(record), c.result)
+            << "game " << c.index << ", " << c.o << " to " << c.x << (c.unfinished ? ", unfinished" : "");
     }
 }
 
