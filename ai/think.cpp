@@ -2,6 +2,7 @@
 #include "ai/think.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/fast_search.h"
 #include "ai/search_record.h"
@@ -40,19 +41,18 @@ void restoreSearchSlots(const SearchSlots& slots) {
 }
 
 // Returns the microseconds the next iteration is expected to take: the last one's times
-// the larger of the last two growths, as a search to an odd depth grows otherwise than
-// one to an even depth. Iterations too short to time give no figure (0).
+// the mean growth per ply over the last two, which evens out that a search to an odd
+// depth grows otherwise than one to an even depth. Iterations too short to time give
+// no figure (0).
 std::uint64_t predictedNextMicros() {
     const int count = thinkState.iterationCount;
     if (count < 3) return 0;
     const IterationResult* it = thinkState.iterations;
     const auto spent = [&](int k) { return it[k].micros - (k > 0 ? it[k - 1].micros : 0); };
     const std::uint64_t last = spent(count - 1);
-    const std::uint64_t before = spent(count - 2);
     const std::uint64_t earlier = spent(count - 3);
-    if (before == 0 || earlier == 0) return 0;
-    const double growth = std::max(static_cast<double>(last) / static_cast<double>(before),
-                                   static_cast<double>(before) / static_cast<double>(earlier));
+    if (earlier == 0) return 0;
+    const double growth = std::sqrt(static_cast<double>(last) / static_cast<double>(earlier));
     return static_cast<std::uint64_t>(static_cast<double>(last) * growth);
 }
 
