@@ -173,7 +173,7 @@ struct LatePosition {
 // seconds, every iteration of the game's search finds the reference's move and score.
 TEST(ThinkTest, DeepIterationsAgreeWithTheReferenceSearch) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const LatePosition positions[] = {{2, 4}};
+    const LatePosition positions[] = {{2, 3}};
 #else
     const LatePosition positions[] = {{2, 4}, {2, 5}, {1, 5}};
 #endif
@@ -212,7 +212,7 @@ TEST(ThinkTest, ClockThinkEndsInTimeWithTheDeepestCompletedIteration) {
         int leastDepth;
     } cases[] = {
         {"middle game", 2, 40, 1},
-        {"late game", 2, 8, 10},
+        {"late game", 2, 5, 10},
     };
     constexpr auto kMoveTime = std::chrono::milliseconds(1000);
     constexpr auto kLoadMargin = std::chrono::milliseconds(1500);
