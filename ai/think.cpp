@@ -2,6 +2,7 @@
 #include "ai/think.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/fast_search.h"
 #include "ai/search_record.h"
@@ -39,16 +40,41 @@ void restoreSearchSlots(const SearchSlots& slots) {
     std::copy_n(slots.flips, kMaxSearchPlies, game.historyFlips + first);
 }
 
+// Returns the microseconds the next iteration is expected to take: the last one's times
+// the mean growth per ply over the last two, which evens out that a search to an odd
+// depth grows otherwise than one to an even depth. Iterations too short to time give
+// no figure (0).
+std::uint64_t predictedNextMicros() {
+    const int count = thinkState.iterationCount;
+    if (count < 3) return 0;
+    const IterationResult* it = thinkState.iterations;
+    const auto spent = [&](int k) { return it[k].micros - (k > 0 ? it[k - 1].micros : 0); };
+    const std::uint64_t last = spent(count - 1);
+    const std::uint64_t earlier = spent(count - 3);
+    if (earlier == 0) return 0;
+    const double growth = std::sqrt(static_cast<double>(last) / static_cast<double>(earlier));
+    return static_cast<std::uint64_t>(static_cast<double>(last) * growth);
+}
+
+// Returns whether the next iteration cannot finish within the time per move.
+bool nextIterationOverruns(const SearchLimits& limits) {
+    if (limits.moveTime.count() == 0 || thinkState.iterationCount == 0) return false;
+    const std::uint64_t spent = thinkState.iterations[thinkState.iterationCount - 1].micros;
+    const auto budget = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(limits.moveTime).count());
+    return spent + predictedNextMicros() > budget;
+}
+
 // Runs the iterations up to the depth limit until a limit stops one; leaves the move of
 // the deepest completed one in currentFrom/currentTo.
-void deepen(std::uint8_t levels, ThinkObserver& observer) {
+void deepen(const SearchLimits& limits, std::uint8_t levels, ThinkObserver& observer) {
     GameState& g = game;
     SearchRecord& r = searchRecord;
     const auto start = std::chrono::steady_clock::now();
     thinkState.iterationCount = 0;
     Move chosen{kNoSquare, kNoSquare};
     observer.thinkStarted(scoreAfterMove(0, 0));
-    while (r.remainingDepth < levels) {
+    while (r.remainingDepth < levels && !nextIterationOverruns(limits)) {
         const std::uint8_t depth = r.remainingDepth;
         observer.iterationStarted(depth + 1);
         for (int i = 0; i < depth; ++i) {
@@ -82,8 +108,13 @@ void deepen(std::uint8_t levels, ThinkObserver& observer) {
 int think(const SearchLimits& limits, ThinkObserver& observer) {
     GameState& g = game;
     SearchRecord& r = searchRecord;
-    const std::uint8_t levels = std::min<std::uint8_t>(limits.maxDepth, kMaxSearchPlies);
-    const LimitScope scope(limits, observer);
+    SearchLimits bounds = limits;
+    if (limits.moveTime.count() != 0) {  // a clock think searches as deep as the time allows
+        bounds.maxDepth = kMaxSearchPlies;
+        bounds.deadline = std::min(limits.deadline, std::chrono::steady_clock::now() + limits.moveTime);
+    }
+    const std::uint8_t levels = std::min<std::uint8_t>(bounds.maxDepth, kMaxSearchPlies);
+    const LimitScope scope(bounds, observer);
     r.remainingDepth = 0;
     r.searchNodes = 0;
     r.phaseFlag = g.pieceCount[kO] + g.pieceCount[kX] > 30 ? 1 : 0;
@@ -92,15 +123,17 @@ int think(const SearchLimits& limits, ThinkObserver& observer) {
     SearchSlots slots;
     saveSearchSlots(slots);
     if (thinkState.search == SearchKind::playing) beginFastThink();
-    deepen(levels, observer);
+    deepen(bounds, levels, observer);
     if (thinkState.search == SearchKind::playing) endFastThink();
     restoreSearchSlots(slots);
     return thinkState.iterationCount;
 }
 
-int think(std::uint8_t levels, std::uint8_t variant) {
+int think(const SearchLimits& limits) {
     SilentObserver observer;
-    return think({.maxDepth = levels, .variant = variant}, observer);
+    return think(limits, observer);
 }
+
+int think(std::uint8_t levels, std::uint8_t variant) { return think({.maxDepth = levels, .variant = variant}); }
 
 }  // namespace tulka

@@ -36,6 +36,9 @@ Score search(Score alpha, Score beta);
 // iterations (0 when the stop test ended the first).
 int think(const SearchLimits& limits, ThinkObserver& observer);
 
+// The same within the limits, reporting to no one.
+int think(const SearchLimits& limits);
+
 // The same to the given depth, reporting to no one.
 int think(std::uint8_t levels, std::uint8_t variant = 0);
 

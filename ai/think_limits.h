@@ -24,6 +24,9 @@ struct SearchLimits {
     std::uint8_t variant = 0;   // the evaluation's variant, 0 or 1
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     std::uint64_t nodeBudget = 0;  // 0 for none
+    // A time per move: the think goes as deep as it may, ends when the time is spent and
+    // begins no iteration that the growth of the last ones says cannot finish in it.
+    std::chrono::milliseconds moveTime{0};  // 0 for none
 };
 
 // What a think reports to its caller, and the caller's stop test. Every report comes

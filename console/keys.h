@@ -24,6 +24,7 @@ inline constexpr KeyValue kKeyHint = 'h';
 inline constexpr KeyValue kKeyNewGame = 'n';
 inline constexpr KeyValue kKeyColours = 'c';
 inline constexpr KeyValue kKeyViews = 'v';
+inline constexpr KeyValue kKeyMoveTime = 't';
 inline constexpr KeyValue kKeyDigit1 = '1';
 inline constexpr KeyValue kKeyDigit9 = '9';
 

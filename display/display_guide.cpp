@@ -46,15 +46,21 @@ void putField(int column, int row, int width, const char* text, std::uint8_t col
 void drawSettings(const Settings& settings) {
     Line lines[kSettingsRows] = {};
     for (Side side : {kO, kX}) {
-        if (settings.computerLevel[side] != 0 && !gameFinished())  // no computer plays on after the end
-            std::snprintf(lines[side], sizeof(Line), "%c: computer, level %d", sideLetter(side),
-                          settings.computerLevel[side]);
-        else
+        if (settings.computerLevel[side] == 0 || gameFinished())  // no computer plays on after the end
             std::snprintf(lines[side], sizeof(Line), "%c: %s", sideLetter(side),
                           settings.partnerPlays[side] ? "partner" : "you");
+        else if (settings.computerSeconds[side] != 0)
+            std::snprintf(lines[side], sizeof(Line), "%c: computer, %d s", sideLetter(side),
+                          settings.computerSeconds[side]);
+        else
+            std::snprintf(lines[side], sizeof(Line), "%c: computer, level %d", sideLetter(side),
+                          settings.computerLevel[side]);
     }
     Line* setting = lines + kFirstSettingRow - 1;
-    std::snprintf(setting[0], sizeof(Line), "Space hands level %d", settings.selectedLevel);
+    if (settings.selectedSeconds != 0)
+        std::snprintf(setting[0], sizeof(Line), "Space hands %d s a move", settings.selectedSeconds);
+    else
+        std::snprintf(setting[0], sizeof(Line), "Space hands level %d", settings.selectedLevel);
     std::snprintf(setting[1], sizeof(Line), "Evaluation variant %d", settings.selectedVariant);
     if (colourSetting.terminalColours)
         std::snprintf(setting[2], sizeof(Line), "Blink: %s, own colours", onOff(settings.flashMoves));

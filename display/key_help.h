@@ -23,9 +23,12 @@ inline constexpr KeyHelp kKeyHelp[] = {
      "and presses Enter"},
     {"Home, Up/PgUp", "up-left, up-right", "move the cursor up-left / up-right"},
     {"End/Down, PgDn", "down-left, down-right", "move the cursor down-left / down-right"},
-    {"1 to 9, Space", "level, computer plays",
-     "select the computer's level (the plies it searches) / the computer plays the side to move at that "
-     "level and the selected variant (not once the game is over)"},
+    {"1 to 9, t, Space", "level, time, it plays",
+     "select the computer's level (the plies it searches) / select a time per move instead of the level: "
+     "off, 1, 2, 5, 10, 30 s, then off again; the computer then searches as deep as the time allows (up to "
+     "20 plies), each depth whole or not at all, and begins no depth it cannot finish in the time left / "
+     "the computer plays the side to move at that level or time and the selected variant (not once the "
+     "game is over)"},
     {"any key", nullptr,
      "while the computer thinks: take its side back (beeps); the block says so, and Space hands it back"},
     {"h / v", "hint / names, analysis",

@@ -43,7 +43,7 @@ void showHint() {
     }
     const Square selectedFrom = g.currentFrom;
     const Square selectedTo = g.currentTo;
-    thinkOnScreen(settings.selectedLevel, settings.selectedVariant);  // the think Space would hand the side to
+    thinkOnScreen(settings.selectedLevel, settings.selectedVariant, settings.selectedSeconds);  // the think Space would hand the side to
     clearThinkingLine();
     showThinkInViews(g.sideToMove);
     const Square from = g.currentFrom;

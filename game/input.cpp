@@ -108,6 +108,7 @@ void handSideToComputer() {
             settings.computerLevel[g.sideToMove] = settings.selectedLevel;
     }
     settings.computerVariant[g.sideToMove] = settings.selectedVariant;
+    settings.computerSeconds[g.sideToMove] = settings.selectedSeconds;
 }
 
 // Returns whether the computer found its move at the level; a waiting key hands the
@@ -115,7 +116,7 @@ void handSideToComputer() {
 bool computerTurn(std::uint8_t level) {
     GameState& g = game;
     clearFileText();  // the analysis line may take the message row
-    thinkOnScreen(level, settings.computerVariant[g.sideToMove]);
+    thinkOnScreen(level, settings.computerVariant[g.sideToMove], settings.computerSeconds[g.sideToMove]);
     clearThinkingLine();
     showThinkInViews(g.sideToMove);
     if (!keyWaiting()) {
@@ -181,6 +182,7 @@ KeyValue readMoveOrCommand() {
         case kKeySpace: handSideToComputer(); break;
         case kKeyHint: showHint(); break;
         case kKeyCtrlA: settings.showAnalysis ^= 1; break;
+        case kKeyMoveTime: settings.selectedSeconds = nextMoveSeconds(settings.selectedSeconds); break;
         case kKeyCtrlN:
         case kKeyCtrlO: settings.selectedVariant = key == kKeyCtrlO ? 1 : 0; break;
         case kKeyClick: {

@@ -55,9 +55,9 @@ bool ThinkView::stopWanted() {
     return keyWaiting();
 }
 
-void thinkOnScreen(std::uint8_t level, std::uint8_t variant) {
+void thinkOnScreen(std::uint8_t level, std::uint8_t variant, std::uint8_t seconds) {
     ThinkView view;
-    think({.maxDepth = level, .variant = variant}, view);
+    think({.maxDepth = level, .variant = variant, .moveTime = std::chrono::seconds(seconds)}, view);
 }
 
 void showThinkInViews(Side side) {

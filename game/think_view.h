@@ -24,9 +24,9 @@ class ThinkView final : public ThinkObserver {
     std::uint64_t drawnMillis_ = 0;  // when the line was last drawn, or the think began
 };
 
-// Thinks for the side to move at the level and variant, as the screen shows it; the move
-// is left in currentFrom/currentTo.
-void thinkOnScreen(std::uint8_t level, std::uint8_t variant);
+// Thinks for the side to move at the level and variant, or for the time per move where
+// one is given, as the screen shows it; the move is left in currentFrom/currentTo.
+void thinkOnScreen(std::uint8_t level, std::uint8_t variant, std::uint8_t seconds = 0);
 
 // Hands the last think's completed iterations to the wide window's analysis view.
 void showThinkInViews(Side side);

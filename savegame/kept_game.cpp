@@ -287,6 +287,9 @@ constexpr SettingField kSettingFields[] = {
     {"x-computer-level", nullptr, 9},
     {"o-computer-variant", nullptr, 1},
     {"x-computer-variant", nullptr, 1},
+    {"o-computer-seconds", nullptr, 30},  // only the times t offers: see isKeptValue
+    {"x-computer-seconds", nullptr, 30},
+    {"selected-seconds", &KeptStart::selectedSeconds, 30},
     {"selected-level", &KeptStart::selectedLevel, 9},
     {"selected-variant", &KeptStart::selectedVariant, 1},
     {"analysis", &KeptStart::showAnalysis, 1},
@@ -300,8 +303,17 @@ std::uint8_t& settingOf(KeptStart& start, int index) {
     case 1: return start.computerLevel[kX];
     case 2: return start.computerVariant[kO];
     case 3: return start.computerVariant[kX];
+    case 4: return start.computerSeconds[kO];
+    case 5: return start.computerSeconds[kX];
     default: return start.*kSettingFields[index].byte;
     }
+}
+
+// Returns whether the number is a value the field at index can hold.
+bool isKeptValue(int index, int number) {
+    const std::string_view word = kSettingFields[index].word;
+    if (word.ends_with("-seconds")) return isMoveSecondsChoice(number);
+    return number >= 0 && number <= kSettingFields[index].largest;
 }
 
 constexpr std::uint16_t kBeepSteps[] = {1, 10, 100, 1000};
@@ -334,7 +346,9 @@ void noteKeptGame(const Settings& settings) {
     for (Side side : {kO, kX}) {
         start.computerLevel[side] = settings.computerLevel[side];
         start.computerVariant[side] = settings.computerVariant[side];
+        start.computerSeconds[side] = settings.computerSeconds[side];
     }
+    start.selectedSeconds = settings.selectedSeconds;
     start.selectedLevel = settings.selectedLevel;
     start.selectedVariant = settings.selectedVariant;
     start.showAnalysis = settings.showAnalysis;
@@ -507,7 +521,7 @@ bool parseKeptStart(const char* text, std::size_t length, KeptStart& start) {
             continue;
         }
         for (int i = 0; i < static_cast<int>(std::size(kSettingFields)); ++i)
-            if (word == kSettingFields[i].word && number >= 0 && number <= kSettingFields[i].largest)
+            if (word == kSettingFields[i].word && isKeptValue(i, number))
                 settingOf(start, i) = static_cast<std::uint8_t>(number);
     }
     if (start.selectedLevel == 0) start.selectedLevel = 1;
@@ -551,7 +565,9 @@ void applyKeptSettings(const KeptStart& start, Settings& settings) {
     for (Side side : {kO, kX}) {
         settings.computerLevel[side] = start.computerLevel[side];
         settings.computerVariant[side] = start.computerVariant[side];
+        settings.computerSeconds[side] = start.computerSeconds[side];
     }
+    settings.selectedSeconds = start.selectedSeconds;
     settings.selectedLevel = start.selectedLevel;
     settings.selectedVariant = start.selectedVariant;
     settings.showAnalysis = start.showAnalysis;

@@ -55,6 +55,8 @@ struct KeptStart {
     CellValue cells[kBoardCells] = {};
     std::uint8_t computerLevel[2] = {0, 0};
     std::uint8_t computerVariant[2] = {0, 0};
+    std::uint8_t computerSeconds[2] = {0, 0};
+    std::uint8_t selectedSeconds = 0;
     std::uint8_t selectedLevel = 1;
     std::uint8_t selectedVariant = 0;
     std::uint8_t showAnalysis = 0;

@@ -8,6 +8,9 @@ namespace tulka {
 // The deepest level the command lines take, as the game's level keys.
 inline constexpr int kMaxCommandDepth = 9;
 
+// The longest time per move the command lines take, in milliseconds: ten minutes.
+inline constexpr int kMaxMoveMillis = 600000;
+
 // Returns whether text is a whole decimal number from low to high, stored in value.
 inline bool parseNumber(const char* text, int low, int high, int& value) {
     char* end = nullptr;

@@ -193,7 +193,9 @@ int firstPlayerResult(const GameRecord& record) {
 Move chooseMove(const PlayerSettings& player) {
     thinkState.search = player.search;
     setSearchThreads(player.threads);
-    think(static_cast<std::uint8_t>(player.level), static_cast<std::uint8_t>(player.variant));
+    think({.maxDepth = static_cast<std::uint8_t>(player.level),
+           .variant = static_cast<std::uint8_t>(player.variant),
+           .moveTime = std::chrono::milliseconds(player.moveMillis)});
     return {game.currentFrom, game.currentTo};
 }
 

@@ -19,6 +19,7 @@ struct PlayerSettings {
     int variant = 0;
     SearchKind search = SearchKind::playing;
     int threads = 1;
+    int moveMillis = 0;  // a time per move instead of the level, 0 for none
 };
 
 // The computer gives up its sides at this move in the game, so a match game that has not

@@ -17,6 +17,7 @@ constexpr char kMatchUsage[] =
     "usage: tulka-engine match LEVEL [PLAYER-OPTIONS] LEVEL [PLAYER-OPTIONS] --openings FILE\n"
     "                          [--games N] [--parallel P] [--list]\n"
     "       PLAYER-OPTIONS, for the level before them: [--variant 0|1] [--threads N] [--fast|--reference]\n"
+    "                          [--time MS]\n"
     "       tulka-engine openings COUNT [--seed N] [--plies MIN MAX]\n";
 
 int matchUsage() {
@@ -26,8 +27,10 @@ int matchUsage() {
 
 // Returns the player's settings as the match's first lines show them.
 void printPlayer(char name, const PlayerSettings& player) {
-    std::printf("player %c level %d variant %d %s threads %d\n", name, player.level, player.variant,
+    std::printf("player %c level %d variant %d %s threads %d", name, player.level, player.variant,
                 player.search == SearchKind::playing ? "fast" : "reference", player.threads);
+    if (player.moveMillis > 0) std::printf(" time %d", player.moveMillis);  // the level then only names it
+    std::printf("\n");
 }
 
 // Prints the median and the longest of the player's thinks, in seconds.
@@ -78,6 +81,8 @@ bool readPlayerOption(int argc, char** argv, int& i, PlayerSettings& player, boo
         bad = ++i == argc || !parseNumber(argv[i], 0, 1, player.variant);
     } else if (std::strcmp(word, "--threads") == 0) {
         bad = ++i == argc || !parseNumber(argv[i], 1, 64, player.threads);
+    } else if (std::strcmp(word, "--time") == 0) {
+        bad = ++i == argc || !parseNumber(argv[i], 1, kMaxMoveMillis, player.moveMillis);
     } else {
         return false;
     }

@@ -31,8 +31,8 @@ using namespace tulka;
 
 constexpr char kUsage[] =
     "usage: tulka-engine perft DEPTH [FILE]\n"
-    "       tulka-engine think LEVEL [--variant 0|1] [--fast] [--threads N] [--hash MB]\n"
-    "                          [--iterations] [FILE]\n"
+    "       tulka-engine think LEVEL|--time MS [--variant 0|1] [--fast] [--threads N]\n"
+    "                          [--hash MB] [--iterations] [FILE]\n"
     "       tulka-engine bench [--fast]\n"
     "       tulka-engine selfplay DIR [--count N] [--seed N] [--level LEVEL]\n"
     "                              [--level-spread N] [--random-plies N]\n"
@@ -72,11 +72,15 @@ int runPerft(int argc, char** argv) {
 // Returns the move as a saved game writes its fields, without padding.
 std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
-// Returns the microseconds taken by a think at the level, with its nodes in searchRecord.searchNodes.
-long long timedThink(int level, int variant = 0) {
+// Returns the microseconds taken by a think at the level, or for the time per move where
+// one is given, with its nodes in searchRecord.searchNodes.
+long long timedThink(int level, int variant = 0, int moveMillis = 0) {
     searchRecord.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
-    think(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(variant));
+    if (moveMillis > 0)
+        think({.variant = static_cast<std::uint8_t>(variant), .moveTime = std::chrono::milliseconds(moveMillis)});
+    else
+        think(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(variant));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
@@ -96,10 +100,17 @@ int runThink(int argc, char** argv) {
     int variant = 0;
     int threads = 0;
     int megabytes = kDefaultHashMegabytes;
+    int moveMillis = 0;
     bool iterations = false;
     const char* path = nullptr;
-    if (argc < 3 || !parseNumber(argv[2], 1, kMaxCommandDepth, level)) return usage();
-    for (int i = 3; i < argc; ++i) {
+    int first = 3;
+    if (argc >= 4 && std::strcmp(argv[2], "--time") == 0) {
+        if (!parseNumber(argv[3], 1, kMaxMoveMillis, moveMillis)) return usage();
+        first = 4;
+    } else if (argc < 3 || !parseNumber(argv[2], 1, kMaxCommandDepth, level)) {
+        return usage();
+    }
+    for (int i = first; i < argc; ++i) {
         if (std::strcmp(argv[i], "--variant") == 0) {
             if (++i == argc || !parseNumber(argv[i], 0, 1, variant)) return usage();
         } else if (std::strcmp(argv[i], "--threads") == 0) {
@@ -126,7 +137,7 @@ int runThink(int argc, char** argv) {
             return 1;
         }
     }
-    const long long us = timedThink(level, variant);
+    const long long us = timedThink(level, variant, moveMillis);
     for (int k = 0; iterations && k < thinkState.iterationCount; ++k) {
         const IterationResult& it = thinkState.iterations[k];
         std::printf("iteration %d move %s score %04X nodes %llu ms %llu\n", k + 1,
@@ -134,10 +145,12 @@ int runThink(int argc, char** argv) {
                     static_cast<unsigned long long>(it.nodes),
                     static_cast<unsigned long long>(it.micros / 1000));
     }
-    std::printf("move %s score %04X nodes %llu ms %lld nps %lld\n",
+    std::printf("move %s score %04X nodes %llu ms %lld nps %lld",
                 moveText(game.currentFrom, game.currentTo).c_str(), thinkScoreForO(),
                 static_cast<unsigned long long>(searchRecord.searchNodes), us / 1000,
                 nodesPerSecond(searchRecord.searchNodes, us));
+    if (moveMillis > 0) std::printf(" depth %d", thinkState.iterationCount);  // the deepest completed
+    std::printf("\n");
     return 0;
 }
 

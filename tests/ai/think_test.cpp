@@ -148,5 +148,89 @@ TEST(ThinkTest, LimitsEndTheThinkWithTheDeepestCompletedIteration) {
     }
 }
 
+// Returns the empty cells of the board.
+int emptyCells() {
+    int count = 0;
+    for (int square = kFirstSquare; square <= kLastSquare; ++square) count += game.board[square] == kEmpty;
+    return count;
+}
+
+// Plays the middle game on at the level for both sides until at most this many cells are empty.
+void playOnUntilEmpty(std::uint8_t level, int empty) {
+    replayFixture("middle.sav");
+    while (emptyCells() > empty && !isGameOver()) {
+        think(level);
+        playNewMove();
+    }
+}
+
+struct LatePosition {
+    std::uint8_t playedAtLevel;
+    int emptyCells;
+};
+
+// Past the levels' nine plies, on late positions where the reference search ends in
+// seconds, every iteration of the game's search finds the reference's move and score.
+TEST(ThinkTest, DeepIterationsAgreeWithTheReferenceSearch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const LatePosition positions[] = {{2, 3}};
+#else
+    const LatePosition positions[] = {{2, 4}, {2, 5}, {1, 5}};
+#endif
+    for (const LatePosition& position : positions) {
+        SCOPED_TRACE(::testing::Message() << position.emptyCells << " empty cells after level "
+                                          << int(position.playedAtLevel));
+        IterationResult reference[11];
+        for (const SearchKind kind : {SearchKind::reference, SearchKind::playing}) {
+            playOnUntilEmpty(position.playedAtLevel, position.emptyCells);
+            thinkState.search = kind;
+            ASSERT_EQ(think(11), 11);
+            thinkState.search = SearchKind::playing;
+            for (int depth = 1; depth <= 11; ++depth) {
+                SCOPED_TRACE(::testing::Message() << "depth " << depth);
+                const IterationResult& found = thinkState.iterations[depth - 1];
+                if (kind == SearchKind::reference) {
+                    reference[depth - 1] = found;
+                    continue;
+                }
+                const IterationResult& wanted = reference[depth - 1];
+                EXPECT_EQ((Move{found.from, found.to}), (Move{wanted.from, wanted.to}));
+                EXPECT_EQ(found.score, wanted.score);
+            }
+        }
+    }
+}
+
+// A think to a time per move ends within the time and a margin for a loaded machine,
+// plays the deepest completed iteration's move, and goes past the levels' nine plies
+// where the position allows: on a late one it reaches a depth no level searches.
+TEST(ThinkTest, ClockThinkEndsInTimeWithTheDeepestCompletedIteration) {
+    const struct {
+        const char* what;
+        std::uint8_t playedAtLevel;
+        int emptyCells;
+        int leastDepth;
+    } cases[] = {
+        {"middle game", 2, 40, 1},
+        {"late game", 2, 5, 10},
+    };
+    constexpr auto kMoveTime = std::chrono::milliseconds(1000);
+    constexpr auto kLoadMargin = std::chrono::milliseconds(1500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        playOnUntilEmpty(c.playedAtLevel, c.emptyCells);
+        Recorder recorder;
+        const auto start = std::chrono::steady_clock::now();
+        const int completed = think({.moveTime = kMoveTime}, recorder);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kMoveTime + kLoadMargin);
+        ASSERT_GE(completed, c.leastDepth);
+        EXPECT_LE(completed, static_cast<int>(kMaxSearchPlies));
+        EXPECT_LE(recorder.started.size() - recorder.finished.size(), 1u);  // a cut iteration counts for nothing
+        const IterationResult& last = thinkState.iterations[completed - 1];
+        EXPECT_EQ((Move{game.currentFrom, game.currentTo}), (Move{last.from, last.to}));
+        EXPECT_EQ(searchRecord.thinkScore, last.score);
+    }
+}
+
 }  // namespace
 }  // namespace tulka::testing

@@ -55,6 +55,9 @@ const SettingLine kSettingLines[] = {
     {"Ctrl-A", {kKeyCtrlA}, 9, "Analysis line: on"},
     {"Space", {'2', kKeySpace}, 1, "O: computer, level 2"},
     {"Space, then a history key", {'2', kKeySpace, kKeyCtrlLeft}, 1, "O: you"},
+    {"t three times", {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime}, 5, "Space hands 5 s a move"},
+    {"t, then a digit: the time still goes", {kKeyMoveTime, '7'}, 5, "Space hands 1 s a move"},
+    {"t, Space", {kKeyMoveTime, kKeySpace}, 1, "O: computer, 1 s"},
 };
 
 TEST_F(Guide, EachSettingsKeyShowsAtOnce) {

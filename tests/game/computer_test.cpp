@@ -3,8 +3,10 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "ai/think.h"
+#include "ai/transposition_table.h"
 #include "engine/moves.h"
 #include "game/scripted_game.h"
 #include "game/squares.h"
@@ -18,6 +20,13 @@ int computerTones() {
     int count = 0;
     for (const memory_console::Tone& tone : memory_console::tones()) count += tone.hertz == 880;
     return count;
+}
+
+// Starts a new game with an empty table: a deep think earlier in the process would
+// leave the next one too little to do for a key to come during it.
+void startColdGame() {
+    startFreshGame();
+    clearTable();
 }
 
 int passesBelow(int moveNumber) {
@@ -77,26 +86,36 @@ TEST_F(Computer, StopsAtMove200AndSpaceThenGivesOneMove) {
     EXPECT_EQ(settings.computerLevel[kX], 0);
 }
 
+// At level 9 and with 30 s a move alike: a think that kept on would end in a move.
 TEST_F(Computer, KeyDuringADeepThinkHandsTheSideBack) {
-    memory_console::pushKeys({'9', kKeySpace});
-    memory_console::pushKeyAfterPolls(50, 'a');
-    runScript();
-    EXPECT_EQ(game.moveNumber, 0);
-    EXPECT_EQ(settings.computerLevel[kO], 0);
-    EXPECT_EQ(game.currentFrom, kNoSquare);
-    EXPECT_EQ(computerTones(), 0);
-    EXPECT_EQ(memory_console::errorBeepCount(), 1);
-    EXPECT_EQ(memory_console::keysQueued(), 0u);
-    for (int n = 0; n < kMaxSearchPlies; ++n) EXPECT_EQ(game.historyTo[n], 0) << n;
-    // The side is the user's again: the next key is a move of the user.
-    KeyScript script;
-    script.move(A1, B2);
-    runScript();
-    EXPECT_EQ(game.moveNumber, 1);
-    EXPECT_EQ(computerTones(), 0);
+    const std::vector<KeyValue> handOvers[] = {
+        {'9', kKeySpace},
+        {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeySpace},
+    };
+    for (const std::vector<KeyValue>& handOver : handOvers) {
+        SCOPED_TRACE(handOver.size() == 2 ? "level 9" : "30 s a move");
+        startColdGame();
+        for (const KeyValue key : handOver) memory_console::pushKey(key);
+        memory_console::pushKeyAfterPolls(50, 'a');
+        runScript();
+        EXPECT_EQ(game.moveNumber, 0);
+        EXPECT_EQ(settings.computerLevel[kO], 0);
+        EXPECT_EQ(game.currentFrom, kNoSquare);
+        EXPECT_EQ(computerTones(), 0);
+        EXPECT_EQ(memory_console::errorBeepCount(), 1);
+        EXPECT_EQ(memory_console::keysQueued(), 0u);
+        for (int n = 0; n < kMaxSearchPlies; ++n) EXPECT_EQ(game.historyTo[n], 0) << n;
+        // The side is the user's again: the next key is a move of the user.
+        KeyScript script;
+        script.move(A1, B2);
+        runScript();
+        EXPECT_EQ(game.moveNumber, 1);
+        EXPECT_EQ(computerTones(), 0);
+    }
 }
 
 TEST_F(Computer, ClickDuringAThinkHandsTheSideBackWithoutSelecting) {
+    startColdGame();
     memory_console::pushKeys({'9', kKeySpace});
     memory_console::pushClick(6, 2, 50);  // A1, an O piece
     runScript();

@@ -155,6 +155,10 @@ const SettingCase kSettingCases[] = {
     {"Ctrl-A", {kKeyCtrlA}, [] { return int(settings.showAnalysis); }, 1},
     {"Ctrl-O", {kKeyCtrlO}, [] { return int(settings.selectedVariant); }, 1},
     {"Ctrl-O then Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, [] { return int(settings.selectedVariant); }, 0},
+    {"t", {kKeyMoveTime}, [] { return int(settings.selectedSeconds); }, 1},
+    {"t five times", {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime}, [] { return int(settings.selectedSeconds); }, 30},
+    {"t six times: off again", {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime}, [] { return int(settings.selectedSeconds); }, 0},
+    {"t hands nothing to the computer", {kKeyMoveTime}, [] { return int(settings.computerSeconds[kO]); }, 0},
 };
 
 TEST_F(Input, SettingsKeys) {

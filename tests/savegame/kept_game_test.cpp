@@ -232,6 +232,8 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
     insertAt(squareNamed("C3"));
     settings.computerLevel[kX] = 4;
     settings.computerVariant[kX] = 1;
+    settings.computerSeconds[kX] = 10;
+    settings.selectedSeconds = 2;
     settings.selectedLevel = 6;
     settings.showAnalysis = 1;
     settings.beepMillis = 100;
@@ -250,6 +252,9 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
     EXPECT_TRUE(countersMatchBoard());
     EXPECT_EQ(settings.computerLevel[kX], 4);
     EXPECT_EQ(settings.computerVariant[kX], 1);
+    EXPECT_EQ(settings.computerSeconds[kX], 10);
+    EXPECT_EQ(settings.computerSeconds[kO], 0);
+    EXPECT_EQ(settings.selectedSeconds, 2);
     EXPECT_EQ(settings.selectedLevel, 6);
     EXPECT_EQ(settings.showAnalysis, 1);
     EXPECT_EQ(settings.beepMillis, 100);
@@ -262,21 +267,25 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
         std::string text;
         bool whole;
         int selectedLevel;
+        int selectedSeconds;
     } cases[] = {
-        {good, true, 6},
-        {board + "selected-level 12\nbeep-millis 7\n", true, 1},
-        {board + "selected-level 10\n", true, 1},  // one past the deepest level
-        {board + "selected-level 9\n", true, 9},
-        {board + "selected-level -1\nanalysis x\n", true, 1},
-        {"board " + std::string(60, '.') + "\nselected-level 3\n", false, 3},
-        {"board " + std::string(60, '.') + "?\n", false, 1},
-        {"", false, 1},
+        {good, true, 6, 2},
+        {board + "selected-level 12\nbeep-millis 7\n", true, 1, 0},
+        {board + "selected-level 10\n", true, 1, 0},  // one past the deepest level
+        {board + "selected-level 9\n", true, 9, 0},
+        {board + "selected-level -1\nanalysis x\n", true, 1, 0},
+        {board + "selected-seconds 3\n", true, 1, 0},  // not a time t offers
+        {board + "selected-seconds 30\n", true, 1, 30},
+        {"board " + std::string(60, '.') + "\nselected-level 3\n", false, 3, 0},
+        {"board " + std::string(60, '.') + "?\n", false, 1, 0},
+        {"", false, 1, 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
         KeptStart read;
         EXPECT_EQ(parseKeptStart(test.text.data(), test.text.size(), read), test.whole);
         EXPECT_EQ(read.selectedLevel, test.selectedLevel);
+        EXPECT_EQ(read.selectedSeconds, test.selectedSeconds);
         EXPECT_EQ(read.beepMillis, test.whole && test.text == good ? 100 : 1);
     }
 }
