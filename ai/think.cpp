@@ -134,6 +134,8 @@ int think(const SearchLimits& limits) {
     return think(limits, observer);
 }
 
-int think(std::uint8_t levels, std::uint8_t variant) { return think({.maxDepth = levels, .variant = variant}); }
+int think(std::uint8_t levels, std::uint8_t variant) {
+    return think({.maxDepth = levels, .variant = variant});
+}
 
 }  // namespace tulka

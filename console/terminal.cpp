@@ -69,10 +69,10 @@ struct Terminal {
     bool toneDropped = false;     // the tone on now was not rung: too soon after the last
     bool bellOwed = false;        // a bell was dropped: one rings once the gap has passed
     Clock::time_point lastBell{};
-    short pairs[16][8] = {};      // colour pair of each foreground and background, 0 none yet
+    short pairs[16][8] = {};  // colour pair of each foreground and background, 0 none yet
     short pairsUsed = 0;
-    bool ownColours = false;      // light grey on black shows in the terminal's default colours
-    termios saved{};  // the tty modes as the program found them
+    bool ownColours = false;  // light grey on black shows in the terminal's default colours
+    termios saved{};          // the tty modes as the program found them
     Clock::time_point lastPaint{};
     Clock::time_point lastPoll{};
 };
@@ -206,7 +206,7 @@ CrashReset crashReset;
 
 // The signals whose default action ends the program, besides SIGINT and those
 // that crash it: each ends the game as Esc does and the program then ends by it.
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+constexpr int kEndSignals[] = {SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2, SIGPIPE,   SIGALRM,
                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT, SIGIO};
 
 // The signals whose default action ends the program with a core: the terminal is

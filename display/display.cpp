@@ -2,14 +2,14 @@
 
 #include <bit>
 
-#include "engine/board.h"
-#include "engine/move_text.h"
-#include "engine/moves.h"
-#include "engine/pieces.h"
 #include "console/console.h"
 #include "display/layout.h"
 #include "display/screen_state.h"
 #include "display/version.h"
+#include "engine/board.h"
+#include "engine/move_text.h"
+#include "engine/moves.h"
+#include "engine/pieces.h"
 
 namespace tulka {
 

@@ -1,8 +1,8 @@
 // The board, the status panel and the two short signals.
 #pragma once
 
-#include "engine/game_state.h"
 #include "console/console.h"
+#include "engine/game_state.h"
 
 namespace tulka {
 

@@ -7,10 +7,10 @@
 #include "console/console.h"
 #include "display/colour_setting.h"
 #include "display/display.h"
-#include "display/wide_view.h"
 #include "display/layout.h"
 #include "display/legend.h"
 #include "display/screen_state.h"
+#include "display/wide_view.h"
 #include "engine/moves.h"
 
 namespace tulka {

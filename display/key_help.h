@@ -38,7 +38,8 @@ inline constexpr KeyHelp kKeyHelp[] = {
      "legend is hidden, the map of the cells' names and the last think's move and score for each depth, in "
      "pieces for the side that thought (a wider or taller window shows them in its extra room in any case)"},
     {"Ctrl-N / Ctrl-O", "evaluation variant 0/1", "select evaluation variant 0 / 1 for the next Space"},
-    {"Ctrl-A / Ctrl-B", "analysis line, blinking", "show or hide the analysis line on row 12 / blink moves on or off"},
+    {"Ctrl-A / Ctrl-B", "analysis line, blinking",
+     "show or hide the analysis line on row 12 / blink moves on or off"},
     {"Ctrl-S / c", "tone x10 / own colours",
      "the tone after a computer move (a pause after it where no tone sounds): 1, 10, 100, 1000 ms, then 1 "
      "again / show the text in the terminal's own background and colour, or in light grey on black again; "

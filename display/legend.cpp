@@ -4,18 +4,19 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/game_state.h"
 #include "console/console.h"
 #include "display/key_help.h"
 #include "display/layout.h"
 #include "display/screen_state.h"
+#include "engine/game_state.h"
 
 namespace tulka {
 
 namespace {
 
 // The title over the whole legend, which also says how to play again once a game is over.
-constexpr const char* kFullLegendTitle = "Keys (F1 or ? hides them). Game over? n for a new game, or Ctrl-PgUp/F5:";
+constexpr const char* kFullLegendTitle =
+    "Keys (F1 or ? hides them). Game over? n for a new game, or Ctrl-PgUp/F5:";
 constexpr int kEntryColumns = 2;
 constexpr int kEntryWidth = kScreenColumns / kEntryColumns;
 constexpr int kKeysWidth = 16;
@@ -55,9 +56,11 @@ void drawLegend() {
     const int shownNotes = std::clamp(rows - kEntryRows, 0, kNoteCount);
     moveCursor(1, kLegendTitleRow);
     if (shownEntries == 0)
-        printFormatted("%-*s", kScreenColumns, "Keys (F1 or ? hides this): too short a window for them; see tulka --help");
+        printFormatted("%-*s", kScreenColumns,
+                       "Keys (F1 or ? hides this): too short a window for them; see tulka --help");
     else if (shownNotes < kNoteCount)
-        printFormatted("%-*s", kScreenColumns, "Keys (F1 or ? hides them); the window is too short for the rest:");
+        printFormatted("%-*s", kScreenColumns,
+                       "Keys (F1 or ? hides them); the window is too short for the rest:");
     else
         printFormatted("%-*s", kScreenColumns, kFullLegendTitle);
     int shown = 0;
@@ -65,7 +68,8 @@ void drawLegend() {
         if (entry.brief == nullptr) continue;
         if (shown == shownEntries) break;
         moveCursor(1 + kEntryWidth * (shown % kEntryColumns), kLegendTitleRow + 1 + shown / kEntryColumns);
-        printFormatted("%-*s%-*s", textOffset(entry), entry.keys, kEntryWidth - textOffset(entry), entry.brief);
+        printFormatted("%-*s%-*s", textOffset(entry), entry.keys, kEntryWidth - textOffset(entry),
+                       entry.brief);
         ++shown;
     }
     for (int i = 0; i < shownNotes; ++i) {

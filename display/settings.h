@@ -20,8 +20,9 @@ constexpr bool isMoveSecondsChoice(int seconds) {
 // Returns the time per move that t selects after the given one.
 constexpr std::uint8_t nextMoveSeconds(std::uint8_t seconds) {
     const auto* at = std::find(std::begin(kMoveSecondsChoices), std::end(kMoveSecondsChoices), seconds);
-    return at == std::end(kMoveSecondsChoices) || at + 1 == std::end(kMoveSecondsChoices) ? kMoveSecondsChoices[0]
-                                                                                          : at[1];
+    return at == std::end(kMoveSecondsChoices) || at + 1 == std::end(kMoveSecondsChoices)
+               ? kMoveSecondsChoices[0]
+               : at[1];
 }
 
 struct Settings {

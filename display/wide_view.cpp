@@ -179,7 +179,8 @@ void clearWideViews() {
         for (int row = 1; row <= rows; ++row) blank(kScreenColumns + 1, row, columns - kScreenColumns);
     for (int row = kBottomRow; row <= rows; ++row) blank(1, row, kScreenColumns);
     if (belowBoardInUse())
-        for (int row = kBelowBoardRow; row <= std::min(kLegendLastRow, rows); ++row) blank(1, row, kScreenColumns);
+        for (int row = kBelowBoardRow; row <= std::min(kLegendLastRow, rows); ++row)
+            blank(1, row, kScreenColumns);
 }
 
 void toggleViewsBelowBoard() {

@@ -70,7 +70,6 @@ struct GameState {
     Square historyFrom[kHistorySlots] = {};
     Square historyTo[kHistorySlots] = {};
     std::uint8_t historyFlips[kHistorySlots] = {};
-
 };
 
 // The game record, statically allocated: the game's own, and in each helper thread of

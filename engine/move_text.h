@@ -28,7 +28,8 @@ constexpr const char* moveWord(const MoveText& text) { return text.data() + (tex
 // Returns the move a word names, "A5-C5", "B2" or "--"; the names are not checked.
 constexpr Move moveNamed(std::string_view word) {
     if (word.starts_with('-')) return {kNoSquare, kPassSquare};
-    if (word.size() >= 5 && word[2] == '-') return {squareNamed(word[0], word[1]), squareNamed(word[3], word[4])};
+    if (word.size() >= 5 && word[2] == '-')
+        return {squareNamed(word[0], word[1]), squareNamed(word[3], word[4])};
     return {kNoSquare, squareNamed(word[0], word[1])};
 }
 

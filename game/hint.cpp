@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "display/display.h"
+#include "display/display_guide.h"
+#include "display/screen_state.h"
+#include "display/wide_view.h"
 #include "engine/board.h"
 #include "engine/moves.h"
-#include "display/display.h"
-#include "display/screen_state.h"
 #include "game/settings.h"
-#include "display/display_guide.h"
-#include "display/wide_view.h"
 #include "game/think_view.h"
 
 namespace tulka {
@@ -43,7 +43,8 @@ void showHint() {
     }
     const Square selectedFrom = g.currentFrom;
     const Square selectedTo = g.currentTo;
-    thinkOnScreen(settings.selectedLevel, settings.selectedVariant, settings.selectedSeconds);  // the think Space would hand the side to
+    thinkOnScreen(settings.selectedLevel, settings.selectedVariant,
+                  settings.selectedSeconds);  // the think Space would hand the side to
     clearThinkingLine();
     showThinkInViews(g.sideToMove);
     const Square from = g.currentFrom;

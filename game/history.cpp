@@ -1,7 +1,7 @@
 #include "game/history.h"
 
-#include "engine/moves.h"
 #include "display/display.h"
+#include "engine/moves.h"
 #include "game/settings.h"
 #include "game/side_notice.h"
 

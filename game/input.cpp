@@ -1,19 +1,19 @@
 #include "game/input.h"
 
-#include "engine/board.h"
-#include "engine/moves.h"
 #include "console/console.h"
 #include "display/board_marks.h"
 #include "display/colour_setting.h"
 #include "display/display.h"
-#include "display/screen_state.h"
-#include "game/settings.h"
 #include "display/display_guide.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/screen_state.h"
 #include "display/wide_view.h"
+#include "engine/board.h"
+#include "engine/moves.h"
 #include "game/hint.h"
 #include "game/partner_game.h"
+#include "game/settings.h"
 #include "game/side_notice.h"
 #include "game/think_view.h"
 #include "savegame/saved_game.h"
@@ -194,8 +194,9 @@ KeyValue readMoveOrCommand() {
             break;
         }
         case kKeyCtrlS:
-            settings.beepMillis =
-                settings.beepMillis >= kLongestBeep ? 1 : static_cast<std::uint16_t>(settings.beepMillis * 10);
+            settings.beepMillis = settings.beepMillis >= kLongestBeep
+                                      ? 1
+                                      : static_cast<std::uint16_t>(settings.beepMillis * 10);
             break;
         default:
             if (key >= kKeyDigit1 && key <= kKeyDigit9) {

@@ -12,9 +12,9 @@
 #include "display/colour_setting.h"
 #include "display/version.h"
 #include "engine/game_state.h"
-#include "game/settings.h"
 #include "game/game.h"
 #include "game/partner_game.h"
+#include "game/settings.h"
 #include "game/usage.h"
 #include "savegame/kept_game.h"
 #include "savegame/shown_name.h"
@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
                    (std::strcmp(argv[i + 1], "x") == 0 || std::strcmp(argv[i + 1], "o") == 0)) {
             sideGiven = true;
             partnerSide = argv[++i][0] == 'x' ? tulka::kO : tulka::kX;  // the host's side given
-        }
-        else if (std::strcmp(argument, "--no-bell") == 0)
+        } else if (std::strcmp(argument, "--no-bell") == 0)
             tulka::settings.bellAfterMoves = 0;
         else if (std::strcmp(argument, "--terminal-colours") == 0)
             tulka::setTerminalColours(true);

@@ -4,8 +4,8 @@
 
 #include "display/display.h"
 #include "display/display_guide.h"
-#include "display/screen_state.h"
 #include "display/legend.h"
+#include "display/screen_state.h"
 #include "display/wide_view.h"
 #include "engine/board.h"
 #include "engine/moves.h"

@@ -64,7 +64,8 @@ void showThinkInViews(Side side) {
     AnalysisStep steps[kMaxSearchPlies];
     const int count = thinkState.iterationCount;
     for (int k = 0; k < count; ++k)
-        steps[k] = {{thinkState.iterations[k].from, thinkState.iterations[k].to}, thinkState.iterations[k].score};
+        steps[k] = {{thinkState.iterations[k].from, thinkState.iterations[k].to},
+                    thinkState.iterations[k].score};
     showThinkAnalysis(side, steps, count);
 }
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "savegame/scanner.h"
 #include "console/console.h"
+#include "savegame/scanner.h"
 
 namespace tulka {
 

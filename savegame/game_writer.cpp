@@ -75,7 +75,8 @@ bool saveGameFile(const char* name, const char* comment, const char*& reason) {
     SaveTarget target;
     if (!checkTarget(name, target, reason)) return false;
     startCommentLine();
-    for (const char* c = comment; *c != '\0' && saveState.textLength < kTextBufferSize / 2; ++c) appendByte(*c);
+    for (const char* c = comment; *c != '\0' && saveState.textLength < kTextBufferSize / 2; ++c)
+        appendByte(*c);
     return completeSave(target, reason);
 }
 

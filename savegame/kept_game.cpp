@@ -15,15 +15,15 @@
 #include <ctime>
 #include <string_view>
 
+#include "display/settings.h"
 #include "engine/blocking.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "engine/pieces.h"
-#include "display/settings.h"
-#include "savegame/save_target.h"
 #include "savegame/game_writer.h"
-#include "savegame/saved_game.h"
 #include "savegame/save_state.h"
+#include "savegame/save_target.h"
+#include "savegame/saved_game.h"
 
 namespace tulka {
 

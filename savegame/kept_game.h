@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/game_state.h"
 #include "display/settings.h"
+#include "engine/game_state.h"
 
 namespace tulka {
 

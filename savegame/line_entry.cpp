@@ -1,9 +1,9 @@
 #include "savegame/line_entry.h"
 
-#include "engine/game_state.h"
 #include "console/console.h"
 #include "display/display.h"
 #include "display/layout.h"
+#include "engine/game_state.h"
 #include "savegame/save_state.h"
 
 namespace tulka {

@@ -6,18 +6,18 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/move_text.h"
-#include "savegame/file_reader.h"
-#include "savegame/line_entry.h"
-#include "savegame/save_state.h"
-#include "savegame/game_writer.h"
-#include "savegame/save_target.h"
-#include "savegame/scanner.h"
-#include "savegame/typed_path.h"
 #include "console/console.h"
 #include "display/display.h"
 #include "display/display_guide.h"
 #include "display/layout.h"
+#include "engine/move_text.h"
+#include "savegame/file_reader.h"
+#include "savegame/game_writer.h"
+#include "savegame/line_entry.h"
+#include "savegame/save_state.h"
+#include "savegame/save_target.h"
+#include "savegame/scanner.h"
+#include "savegame/typed_path.h"
 
 namespace tulka {
 

@@ -139,8 +139,8 @@ bool namesMove(std::string_view word) {
         return w.size() == 2 && classOf(static_cast<std::uint8_t>(w[0])) == kRowLetter && w[1] >= '1' &&
                w[1] <= '9';
     };
-    return word == "--" || cell(word) || (word.size() == 5 && word[2] == '-' && cell(word.substr(0, 2)) &&
-                                          cell(word.substr(3)));
+    return word == "--" || cell(word) ||
+           (word.size() == 5 && word[2] == '-' && cell(word.substr(0, 2)) && cell(word.substr(3)));
 }
 
 // Returns the entry number a word gives, 0 when it is none.

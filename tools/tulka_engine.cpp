@@ -78,7 +78,8 @@ long long timedThink(int level, int variant = 0, int moveMillis = 0) {
     searchRecord.searchNodes = 0;
     const auto start = std::chrono::steady_clock::now();
     if (moveMillis > 0)
-        think({.variant = static_cast<std::uint8_t>(variant), .moveTime = std::chrono::milliseconds(moveMillis)});
+        think({.variant = static_cast<std::uint8_t>(variant),
+               .moveTime = std::chrono::milliseconds(moveMillis)});
     else
         think(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(variant));
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -243,7 +244,8 @@ int runSelfPlay(int argc, char** argv) {
     int seed = static_cast<int>(options.seed);
     for (int i = 2; i < argc; ++i) {
         const auto option = [&](const char* name, int low, int high, int& value) {
-            return std::strcmp(argv[i], name) == 0 && i + 1 < argc && parseNumber(argv[++i], low, high, value);
+            return std::strcmp(argv[i], name) == 0 && i + 1 < argc &&
+                   parseNumber(argv[++i], low, high, value);
         };
         if (option("--count", 1, 99, options.count) || option("--seed", 0, 1 << 30, seed) ||
             option("--level", 1, kMaxCommandDepth, options.level) ||
@@ -253,7 +255,8 @@ int runSelfPlay(int argc, char** argv) {
         if (argv[i][0] == '-' || options.directory != nullptr) return usage();
         options.directory = argv[i];
     }
-    if (options.directory == nullptr || options.level + options.levelSpread > kMaxCommandDepth) return usage();
+    if (options.directory == nullptr || options.level + options.levelSpread > kMaxCommandDepth)
+        return usage();
     options.seed = static_cast<std::uint32_t>(seed);
     try {
         return writeMiddleGames(options);

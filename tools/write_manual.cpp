@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!in.eof() || !placed) {
-        std::fprintf(stderr, "tulka-write-manual: %s: unreadable, or no line '%s'\n", argv[1], kKeysMarker.data());
+        std::fprintf(stderr, "tulka-write-manual: %s: unreadable, or no line '%s'\n", argv[1],
+                     kKeysMarker.data());
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary);

@@ -35,7 +35,8 @@ std::vector<Iteration> iterationsOf(SearchKind kind, int level, int threads, con
     thinkState.search = SearchKind::playing;
     std::vector<Iteration> found;
     for (int k = 0; k < thinkState.iterationCount; ++k)
-        found.push_back({thinkState.iterations[k].from, thinkState.iterations[k].to, thinkState.iterations[k].score});
+        found.push_back(
+            {thinkState.iterations[k].from, thinkState.iterations[k].to, thinkState.iterations[k].score});
     return found;
 }
 

@@ -10,11 +10,11 @@
 
 #include "ai/search_record.h"
 #include "ai/think.h"
-#include "support/fixture_games.h"
-#include "support/names.h"
 #include "console/console.h"
 #include "game/settings.h"
 #include "game/think_view.h"
+#include "support/fixture_games.h"
+#include "support/names.h"
 #include "support/random_positions.h"
 
 namespace tulka::testing {
@@ -178,8 +178,8 @@ TEST(ThinkTest, DeepIterationsAgreeWithTheReferenceSearch) {
     const LatePosition positions[] = {{2, 4}, {2, 5}, {1, 5}};
 #endif
     for (const LatePosition& position : positions) {
-        SCOPED_TRACE(::testing::Message() << position.emptyCells << " empty cells after level "
-                                          << int(position.playedAtLevel));
+        SCOPED_TRACE(::testing::Message()
+                     << position.emptyCells << " empty cells after level " << int(position.playedAtLevel));
         IterationResult reference[11];
         for (const SearchKind kind : {SearchKind::reference, SearchKind::playing}) {
             playOnUntilEmpty(position.playedAtLevel, position.emptyCells);
@@ -225,7 +225,8 @@ TEST(ThinkTest, ClockThinkEndsInTimeWithTheDeepestCompletedIteration) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, kMoveTime + kLoadMargin);
         ASSERT_GE(completed, c.leastDepth);
         EXPECT_LE(completed, static_cast<int>(kMaxSearchPlies));
-        EXPECT_LE(recorder.started.size() - recorder.finished.size(), 1u);  // a cut iteration counts for nothing
+        EXPECT_LE(recorder.started.size() - recorder.finished.size(),
+                  1u);  // a cut iteration counts for nothing
         const IterationResult& last = thinkState.iterations[completed - 1];
         EXPECT_EQ((Move{game.currentFrom, game.currentTo}), (Move{last.from, last.to}));
         EXPECT_EQ(searchRecord.thinkScore, last.score);

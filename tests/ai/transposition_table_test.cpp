@@ -18,8 +18,8 @@ TEST(TranspositionTableDeathTest, TakesThePowerOfTwoAtMostTheMegabytesAskedFor) 
         int megabytes;  // 0: none reserved, the first use takes the default
         std::uint64_t bytes;
     };
-    const SizeCase cases[] = {{1, kMiB}, {2, 2 * kMiB}, {3, 2 * kMiB}, {5, 4 * kMiB}, {100, 64 * kMiB},
-                              {0, kDefaultHashMegabytes * kMiB}};
+    const SizeCase cases[] = {{1, kMiB},     {2, 2 * kMiB},    {3, 2 * kMiB},
+                              {5, 4 * kMiB}, {100, 64 * kMiB}, {0, kDefaultHashMegabytes * kMiB}};
     for (const SizeCase& c : cases) {
         EXPECT_EXIT(
             {

@@ -83,7 +83,8 @@ TEST_F(BoardView, MarksFollowTheGame) {
 void expectViewsBelow(bool shown) {
     runScript();
     if (!shown) {
-        for (int row = 13; row <= 24; ++row) EXPECT_EQ(memory_console::rowText(row), std::string(80, ' ')) << row;
+        for (int row = 13; row <= 24; ++row)
+            EXPECT_EQ(memory_console::rowText(row), std::string(80, ' ')) << row;
         return;
     }
     EXPECT_EQ(memory_console::textAt(1, 14, 6), "Cells:");
@@ -166,10 +167,12 @@ TEST_F(BoardView, MovesViewScrollsToTheMoveJustMade) {
         std::snprintf(last, sizeof last, "%4d %s", c.moves, kShuttleCycle[(c.moves - 1) % 4]);
         int shownAt = 0;
         for (int row = 1; row <= c.rows; ++row)
-            if (memory_console::textAt(81, row, c.columns - 80).find(last) != std::string::npos) shownAt = row;
+            if (memory_console::textAt(81, row, c.columns - 80).find(last) != std::string::npos)
+                shownAt = row;
         EXPECT_NE(shownAt, 0) << last;
         for (int row = shownAt + 1; row <= c.rows && shownAt != 0; ++row)
-            EXPECT_EQ(memory_console::textAt(81, row, c.columns - 80), std::string(c.columns - 80, ' ')) << row;
+            EXPECT_EQ(memory_console::textAt(81, row, c.columns - 80), std::string(c.columns - 80, ' '))
+                << row;
     }
 }
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "console/console.h"
+#include "console/memory_console.h"
+#include "display/display.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "support/full_scan.h"
 #include "support/position_setup.h"
-#include "console/console.h"
-#include "display/display.h"
-#include "console/memory_console.h"
 
 namespace tulka::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ai/think.h"
-#include "game/think_view.h"
 #include "game/scripted_game.h"
+#include "game/think_view.h"
 #include "support/fixture_games.h"
 
 namespace tulka::testing {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/editor.h"
 #include "engine/board.h"
 #include "engine/moves.h"
 #include "savegame/scanner.h"
 #include "support/full_scan.h"
-#include "editor/editor.h"
 
 namespace tulka::testing {
 namespace {

@@ -158,7 +158,8 @@ TEST_F(Computer, AnalysisLineOfALevel3Think) {
     const std::string field = "(  |[A-I][1-9])[A-I][1-9][0-9A-F]{4} ";
     EXPECT_TRUE(std::regex_match(line, std::regex("[0-9A-F]{4} (" + field + "){3} {48}"))) << line;
     EXPECT_EQ(line.substr(23, 4), nameOf(game.historyFrom[0]) + nameOf(game.historyTo[0]));
-    EXPECT_EQ(line, "8000   B28109   B28000   A2820E" + std::string(49, ' '));  // the start's thinks at 1 to 3
+    EXPECT_EQ(line,
+              "8000   B28109   B28000   A2820E" + std::string(49, ' '));  // the start's thinks at 1 to 3
 }
 
 TEST_F(Computer, AnalysisLineShowsXScoresInOsView) {

@@ -156,8 +156,14 @@ const SettingCase kSettingCases[] = {
     {"Ctrl-O", {kKeyCtrlO}, [] { return int(settings.selectedVariant); }, 1},
     {"Ctrl-O then Ctrl-N", {kKeyCtrlO, kKeyCtrlN}, [] { return int(settings.selectedVariant); }, 0},
     {"t", {kKeyMoveTime}, [] { return int(settings.selectedSeconds); }, 1},
-    {"t five times", {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime}, [] { return int(settings.selectedSeconds); }, 30},
-    {"t six times: off again", {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime}, [] { return int(settings.selectedSeconds); }, 0},
+    {"t five times",
+     {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime},
+     [] { return int(settings.selectedSeconds); },
+     30},
+    {"t six times: off again",
+     {kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime, kKeyMoveTime},
+     [] { return int(settings.selectedSeconds); },
+     0},
     {"t hands nothing to the computer", {kKeyMoveTime}, [] { return int(settings.computerSeconds[kO]); }, 0},
 };
 

@@ -9,14 +9,14 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/board.h"
-#include "engine/game_state.h"
-#include "support/position_setup.h"
 #include "console/console.h"
-#include "display/display.h"
-#include "game/game.h"
 #include "console/keys.h"
 #include "console/memory_console.h"
+#include "display/display.h"
+#include "engine/board.h"
+#include "engine/game_state.h"
+#include "game/game.h"
+#include "support/position_setup.h"
 
 namespace tulka::testing {
 

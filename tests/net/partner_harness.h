@@ -50,7 +50,7 @@ struct End {
     GameState state = startPosition();
     std::vector<PartnerEvent> events;
     std::vector<std::uint64_t> eventMillis;  // when each event came
-    bool takeBackOnAnswer = false;            // an accepted take-back is played on taking its answer
+    bool takeBackOnAnswer = false;           // an accepted take-back is played on taking its answer
 
     // Runs f with this end's game record in place.
     template <typename F>

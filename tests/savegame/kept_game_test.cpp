@@ -173,9 +173,8 @@ TEST_F(KeptGameTest, FoldersOthersCouldChangeAreRefused) {
     useState(dir / "open/st");
     // Writable by the group alone is as open as writable by all: its members could swap st.
     constexpr fs::perms kOwner = fs::perms::owner_all;
-    for (const fs::perms open :
-         {fs::perms::all, kOwner | fs::perms::group_all, kOwner | fs::perms::group_write,
-          kOwner | fs::perms::others_write}) {
+    for (const fs::perms open : {fs::perms::all, kOwner | fs::perms::group_all,
+                                 kOwner | fs::perms::group_write, kOwner | fs::perms::others_write}) {
         SCOPED_TRACE(static_cast<int>(open));
         fs::permissions(dir / "open", open);
         ASSERT_EQ(keep(), KeepResult::kFailed);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "savegame_helpers.h"
 #include "console/console.h"
 #include "display/layout.h"
+#include "savegame_helpers.h"
 
 namespace tulka::testing {
 namespace {
@@ -68,7 +68,8 @@ TEST_P(LineEntryTest, StoresWhatWasTyped) {
     const std::uint16_t expectedLength =
         static_cast<std::uint16_t>(c.startLength + (c.result == 13 ? c.text.size() : 0));
     EXPECT_EQ(saveState.textLength, expectedLength);
-    EXPECT_EQ(std::string(saveState.textBuffer + c.startLength, saveState.textLength - c.startLength), c.text);
+    EXPECT_EQ(std::string(saveState.textBuffer + c.startLength, saveState.textLength - c.startLength),
+              c.text);
     EXPECT_EQ(memory_console::errorBeepCount(), c.beeps);
     EXPECT_EQ(memory_console::keysQueued(), 0u);
 }

@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "display/display_guide.h"
+#include "display/layout.h"
 #include "savegame/file_reader.h"
 #include "savegame/line_entry.h"
 #include "savegame/save_target.h"
 #include "savegame_helpers.h"
 #include "support/position_setup.h"
 #include "support/random_positions.h"
-#include "console/console.h"
-#include "display/display_guide.h"
-#include "display/layout.h"
 
 namespace tulka::testing {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "console/memory_console.h"
+#include "editor/editor.h"
 #include "engine/board.h"
 #include "engine/move_text.h"
 #include "engine/moves.h"
 #include "support/position_setup.h"
-#include "editor/editor.h"
-#include "console/memory_console.h"
 
 namespace tulka::testing {
 

@@ -20,13 +20,16 @@ inline EngineRun runEngine(const std::string& arguments) {
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, got);
     const int wait = pclose(pipe);
     if (WIFEXITED(wait)) run.status = WEXITSTATUS(wait);
     return run;
 }
 
 // Returns the path of a fixture file, quoted for the shell.
-inline std::string fixture(const std::string& name) { return "'" + std::string(TULKA_FIXTURES_DIR) + "/" + name + "'"; }
+inline std::string fixture(const std::string& name) {
+    return "'" + std::string(TULKA_FIXTURES_DIR) + "/" + name + "'";
+}
 
 }  // namespace tulka::testing

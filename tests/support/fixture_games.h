@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/position_setup.h"
 #include "savegame/scanner.h"
+#include "support/position_setup.h"
 
 namespace tulka::testing {
 
@@ -18,7 +18,8 @@ inline void replayFixture(const std::string& name) {
     resetGame();
     std::ifstream file(std::string(TULKA_FIXTURES_DIR) + "/" + name, std::ios::binary);
     ASSERT_TRUE(file) << name;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
     replaySavedGame(bytes.data(), bytes.size());
 }
 

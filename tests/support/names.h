@@ -17,9 +17,7 @@ inline std::string nameOf(Square square) {
 }
 
 // Returns a move as files and the engine program write it: "B2", "A1-A3" or "--".
-inline std::string moveText(Square from, Square to) {
-    return moveWord(tulka::moveText({from, to}));
-}
+inline std::string moveText(Square from, Square to) { return moveWord(tulka::moveText({from, to})); }
 
 // Returns the square of a move's source or destination as the tests write it: "" for
 // none (a grow's source), "--" for the pass, else a name such as "E5".

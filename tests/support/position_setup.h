@@ -13,19 +13,19 @@
 #include <random>
 #include <string>
 
+#include "console/memory_console.h"
+#include "display/screen_state.h"
 #include "engine/blocking.h"
 #include "engine/board.h"
 #include "engine/cell_masks.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
 #include "engine/pieces.h"
+#include "game/settings.h"
+#include "savegame/save_state.h"
 #include "support/full_scan.h"
 #include "support/names.h"
 #include "support/shuttle_game.h"
-#include "console/memory_console.h"
-#include "display/screen_state.h"
-#include "game/settings.h"
-#include "savegame/save_state.h"
 
 namespace tulka::testing {
 

@@ -15,9 +15,7 @@ namespace tulka::testing {
 inline constexpr const char* kShuttleCycle[4] = {"A1-A3", "I9-I7", "A3-A1", "I7-I9"};
 
 // Returns the shuttle's move in history slot n.
-constexpr Move shuttleMove(int n) {
-    return moveNamed(kShuttleCycle[n % 4]);
-}
+constexpr Move shuttleMove(int n) { return moveNamed(kShuttleCycle[n % 4]); }
 
 // Returns a saved game of the shuttle's first moves laid out as the program
 // writes it: the comment line, a blank line, two numbered entries a line.

@@ -29,8 +29,9 @@ TEST(BenchAgreement, FailsALineWhereAnySearchChoseAnotherMoveOrScore) {
         {"one thread, other score", {kChosen, kOtherScore, kChosen, kChosen}, false},
         {"two threads differ", {kChosen, kChosen, kOtherDestination, kChosen}, false},
         {"four threads differ", {kChosen, kChosen, kChosen, kOtherScore}, false},
-        {"the threads agree with each other, not with the reference", {kChosen, kOtherSource, kOtherSource,
-                                                                      kOtherSource}, false},
+        {"the threads agree with each other, not with the reference",
+         {kChosen, kOtherSource, kOtherSource, kOtherSource},
+         false},
         {"level 9: two threads differ from one", {kChosen, kOtherScore, kChosen}, false},
         {"level 9: four threads differ from one", {kChosen, kChosen, kOtherSource}, false},
     };

@@ -49,8 +49,8 @@ TEST(EngineProgram, ReferenceIterationsAreTheThinksAtEachLevel) {
 // The game's search, with any thread count and table size, chooses the reference
 // search's move and score at every iteration; its node counts add up to the total.
 TEST(EngineProgram, FastIterationsMatchTheReferenceOnAnyThreadsAndTable) {
-    for (const char* options : {"--fast", "--fast --threads 1", "--fast --threads 3 --hash 1",
-                                "--threads 2 --fast --hash 2"}) {
+    for (const char* options :
+         {"--fast", "--fast --threads 1", "--fast --threads 3 --hash 1", "--threads 2 --fast --hash 2"}) {
         SCOPED_TRACE(options);
         const EngineRun run = runEngine(std::string("think 3 --iterations ") + options);
         ASSERT_EQ(run.status, 0);
@@ -58,8 +58,8 @@ TEST(EngineProgram, FastIterationsMatchTheReferenceOnAnyThreadsAndTable) {
         ASSERT_EQ(lines.size(), 4u) << run.output;
         unsigned long long previous = 0;
         for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_EQ(withoutNodes(lines[k]), "iteration " + std::to_string(k + 1) + " " +
-                                                  withoutNodes(kStartThinks[k]));
+            EXPECT_EQ(withoutNodes(lines[k]),
+                      "iteration " + std::to_string(k + 1) + " " + withoutNodes(kStartThinks[k]));
             EXPECT_GE(nodesOf(lines[k]), previous);
             previous = nodesOf(lines[k]);
         }
