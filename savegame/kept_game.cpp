@@ -278,7 +278,7 @@ bool holdsPiece(CellValue value) { return value == kOPiece || value == kXPiece; 
 // The kept settings: their words in the start file, where they stand and their largest value.
 struct SettingField {
     const char* word;
-    std::uint8_t KeptStart::*byte;
+    std::uint8_t Settings::*byte;
     int largest;
 };
 
@@ -289,23 +289,23 @@ constexpr SettingField kSettingFields[] = {
     {"x-computer-variant", nullptr, 1},
     {"o-computer-seconds", nullptr, 30},  // only the times t offers: see isKeptValue
     {"x-computer-seconds", nullptr, 30},
-    {"selected-seconds", &KeptStart::selectedSeconds, 30},
-    {"selected-level", &KeptStart::selectedLevel, 9},
-    {"selected-variant", &KeptStart::selectedVariant, 1},
-    {"analysis", &KeptStart::showAnalysis, 1},
-    {"flash-moves", &KeptStart::flashMoves, 1},
+    {"selected-seconds", &Settings::selectedSeconds, 30},
+    {"selected-level", &Settings::selectedLevel, 9},
+    {"selected-variant", &Settings::selectedVariant, 1},
+    {"analysis", &Settings::showAnalysis, 1},
+    {"flash-moves", &Settings::flashMoves, 1},
 };
 
 // Returns the byte of the start record that the field at index stands for.
-std::uint8_t& settingOf(KeptStart& start, int index) {
+std::uint8_t& settingOf(Settings& settings, int index) {
     switch (index) {
-    case 0: return start.computerLevel[kO];
-    case 1: return start.computerLevel[kX];
-    case 2: return start.computerVariant[kO];
-    case 3: return start.computerVariant[kX];
-    case 4: return start.computerSeconds[kO];
-    case 5: return start.computerSeconds[kX];
-    default: return start.*kSettingFields[index].byte;
+    case 0: return settings.computerLevel[kO];
+    case 1: return settings.computerLevel[kX];
+    case 2: return settings.computerVariant[kO];
+    case 3: return settings.computerVariant[kX];
+    case 4: return settings.computerSeconds[kO];
+    case 5: return settings.computerSeconds[kX];
+    default: return settings.*kSettingFields[index].byte;
     }
 }
 
@@ -343,17 +343,7 @@ void noteKeptGame(const Settings& settings) {
         std::copy(game.board, game.board + kBoardCells, start.cells);
         noted.startNoted = true;
     }
-    for (Side side : {kO, kX}) {
-        start.computerLevel[side] = settings.computerLevel[side];
-        start.computerVariant[side] = settings.computerVariant[side];
-        start.computerSeconds[side] = settings.computerSeconds[side];
-    }
-    start.selectedSeconds = settings.selectedSeconds;
-    start.selectedLevel = settings.selectedLevel;
-    start.selectedVariant = settings.selectedVariant;
-    start.showAnalysis = settings.showAnalysis;
-    start.beepMillis = settings.beepMillis;
-    start.flashMoves = settings.flashMoves;
+    start.settings = settings;
     noted.movesLength = formatRecordedLine(kKeptComment, noted.moves, sizeof noted.moves);
     noted.startLength = formatKeptStart(start, noted.startText, sizeof noted.startText);
     noted.noted = true;
@@ -480,10 +470,10 @@ std::size_t formatKeptStart(const KeptStart& start, char* out, std::size_t capac
         if (isPlayable(square)) append(std::string_view(&cell, 1));
     }
     append("\n");
-    KeptStart copy = start;
+    Settings copy = start.settings;
     for (int i = 0; i < static_cast<int>(std::size(kSettingFields)); ++i)
         appendSetting(kSettingFields[i].word, settingOf(copy, i));
-    appendSetting("beep-millis", start.beepMillis);
+    appendSetting("beep-millis", start.settings.beepMillis);
     return length;
 }
 
@@ -517,14 +507,14 @@ bool parseKeptStart(const char* text, std::size_t length, KeptStart& start) {
         if (error != std::errc{} || after != value.data() + value.size()) continue;
         if (word == "beep-millis") {
             if (std::find(std::begin(kBeepSteps), std::end(kBeepSteps), number) != std::end(kBeepSteps))
-                start.beepMillis = static_cast<std::uint16_t>(number);
+                start.settings.beepMillis = static_cast<std::uint16_t>(number);
             continue;
         }
         for (int i = 0; i < static_cast<int>(std::size(kSettingFields)); ++i)
             if (word == kSettingFields[i].word && isKeptValue(i, number))
-                settingOf(start, i) = static_cast<std::uint8_t>(number);
+                settingOf(start.settings, i) = static_cast<std::uint8_t>(number);
     }
-    if (start.selectedLevel == 0) start.selectedLevel = 1;
+    if (start.settings.selectedLevel == 0) start.settings.selectedLevel = 1;
     return board;
 }
 
@@ -562,17 +552,10 @@ void placeKeptStart(const KeptStart& start) {
 }
 
 void applyKeptSettings(const KeptStart& start, Settings& settings) {
-    for (Side side : {kO, kX}) {
-        settings.computerLevel[side] = start.computerLevel[side];
-        settings.computerVariant[side] = start.computerVariant[side];
-        settings.computerSeconds[side] = start.computerSeconds[side];
-    }
-    settings.selectedSeconds = start.selectedSeconds;
-    settings.selectedLevel = start.selectedLevel;
-    settings.selectedVariant = start.selectedVariant;
-    settings.showAnalysis = start.showAnalysis;
-    settings.beepMillis = start.beepMillis;
-    settings.flashMoves = start.flashMoves;
+    Settings kept = start.settings;
+    kept.bellAfterMoves = settings.bellAfterMoves;
+    std::copy(std::begin(settings.partnerPlays), std::end(settings.partnerPlays), kept.partnerPlays);
+    settings = kept;
 }
 
 }  // namespace tulka

@@ -51,17 +51,10 @@ bool listKeptGames(KeptGameList& list, const char*& reason);
 void removeStaleTemporaries();
 
 // The start position and settings kept beside a kept game's file.
+// The bell and the partner's sides come from the command line, not from the kept file.
 struct KeptStart {
     CellValue cells[kBoardCells] = {};
-    std::uint8_t computerLevel[2] = {0, 0};
-    std::uint8_t computerVariant[2] = {0, 0};
-    std::uint8_t computerSeconds[2] = {0, 0};
-    std::uint8_t selectedSeconds = 0;
-    std::uint8_t selectedLevel = 1;
-    std::uint8_t selectedVariant = 0;
-    std::uint8_t showAnalysis = 0;
-    std::uint16_t beepMillis = 1;
-    std::uint8_t flashMoves = 1;
+    Settings settings;
 };
 
 // Returns the length of the text kept beside a game for its start and settings.

@@ -283,9 +283,9 @@ TEST_F(KeptGameTest, StartPositionAndSettingsComeBackAsTheyWere) {
         SCOPED_TRACE(test.text);
         KeptStart read;
         EXPECT_EQ(parseKeptStart(test.text.data(), test.text.size(), read), test.whole);
-        EXPECT_EQ(read.selectedLevel, test.selectedLevel);
-        EXPECT_EQ(read.selectedSeconds, test.selectedSeconds);
-        EXPECT_EQ(read.beepMillis, test.whole && test.text == good ? 100 : 1);
+        EXPECT_EQ(read.settings.selectedLevel, test.selectedLevel);
+        EXPECT_EQ(read.settings.selectedSeconds, test.selectedSeconds);
+        EXPECT_EQ(read.settings.beepMillis, test.whole && test.text == good ? 100 : 1);
     }
 }
 
